@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Sanitizer builds of everything below the widgets: AddressSanitizer with
+# UndefinedBehaviorSanitizer for all core tests, ThreadSanitizer for the link
+# and HID tests. Each test carries its executable's name as a CTest label.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+common=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DULK_BUILD_GUI=OFF -DULK_BUILD_BENCH=OFF)
+export UBSAN_OPTIONS="halt_on_error=1 print_stacktrace=1"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+
+cmake -S . -B build-asan "${common[@]}" -DULK_SANITIZE=address,undefined >/dev/null
+cmake --build build-asan -j"$(nproc)"
+ctest --test-dir build-asan --output-on-failure -j"$(nproc)" --timeout 600
+
+cmake -S . -B build-tsan "${common[@]}" -DULK_SANITIZE=thread >/dev/null
+tsan_targets=$(cmake --build build-tsan --target help | grep -oE '^test_(link|hid)[A-Za-z0-9_]*' | sort -u || true)
+if [ -n "$tsan_targets" ]; then
+  # shellcheck disable=SC2086
+  cmake --build build-tsan -j"$(nproc)" --target $tsan_targets
+  ctest --test-dir build-tsan --output-on-failure -j"$(nproc)" --timeout 600 -L '^test_(link|hid)'
+fi

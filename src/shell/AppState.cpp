@@ -1,0 +1,9 @@
+#include "AppState.h"
+
+TSoftStatus SoftStatus;
+
+TAppOptions &AppOptions()
+{
+    static TAppOptions options;
+    return options;
+}
