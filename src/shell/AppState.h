@@ -3,6 +3,7 @@
 // command-line option flags. Filled once while the main window is created and
 // read-only afterwards.
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 
 enum TSoftLevel : std::uint8_t { slUser = 0, slAdmin = 1, slRoot = 2 };
@@ -28,3 +29,7 @@ struct TAppOptions {
 };
 
 TAppOptions &AppOptions();
+
+// The option flags from the command-line parameters (without the program
+// name). Shared by ulk-tool and `ulkctl log --mode`.
+TAppOptions ParseCommandLine(const QStringList &parameters);
