@@ -4,15 +4,23 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 
-namespace ulk {
+namespace ulk
+{
 
-namespace {
+namespace
+{
 QPointer<QMdiArea> g_area;
 }
 
-void SetMdiArea(QMdiArea *area) { g_area = area; }
+void SetMdiArea(QMdiArea *area)
+{
+    g_area = area;
+}
 
-QMdiArea *MdiArea() { return g_area.data(); }
+QMdiArea *MdiArea()
+{
+    return g_area.data();
+}
 
 QMdiSubWindow *ShowMdiChild(QWidget *child)
 {

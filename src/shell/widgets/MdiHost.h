@@ -6,7 +6,8 @@
 class QMdiArea;
 class QMdiSubWindow;
 
-namespace ulk {
+namespace ulk
+{
 
 void SetMdiArea(QMdiArea *area);
 QMdiArea *MdiArea();

@@ -1,0 +1,30 @@
+#include "SpinEdit.h"
+
+#include <limits>
+
+namespace
+{
+constexpr int Unbounded = std::numeric_limits<int>::min();
+}
+
+TSpinEdit::TSpinEdit(QWidget *parent) : QSpinBox(parent)
+{
+    SetBounds(0, 0);
+}
+
+int TSpinEdit::Value() const
+{
+    bool ok = false;
+    const int v = locale().toInt(cleanText(), &ok);
+    if (ok)
+        return v;
+    return minimum() == Unbounded ? 0 : minimum();
+}
+
+void TSpinEdit::SetBounds(int minValue, int maxValue)
+{
+    if (minValue == maxValue)
+        setRange(Unbounded, std::numeric_limits<int>::max());
+    else
+        setRange(minValue, maxValue);
+}
