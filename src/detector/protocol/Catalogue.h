@@ -108,10 +108,10 @@ std::vector<uint8_t> EncodeAllSettings(const TAllInfo &info, bool extended);
 TBasicGasSettings BasicGasSettingsOf(const TAllInfo &info);
 void ApplyBasicGasSettings(TAllInfo &info, const TBasicGasSettings &gs);
 
-// Cradle system report (report ID 0x04): event code at report offset 1, the
-// state flags of event 1 at report offset 18.
-constexpr uint8_t kCradleSysReportId = 0x04;
-constexpr uint8_t kCradleCommandReportId = 0x03;
+// Cradle system report (report ID 0x04, see the frame layer): event code at
+// report offset 1, the state flags of event 1 at report offset 18. The tool
+// asks for the state with cradle command 1.
+constexpr uint8_t kCradleCommandGetState = 1;
 constexpr uint8_t kCradleEventState = 1;
 constexpr std::size_t kCradleStateReportOffset = 18;
 namespace cradle
