@@ -1,0 +1,36 @@
+#include "VirtualCradle.h"
+
+#include "Catalogue.h"
+
+namespace ulk::sim
+{
+
+Report VirtualCradle::StateReport() const
+{
+    Report r{};
+    r[0] = kCradleSysReportId;
+    r[1] = kCradleEventState;
+    r[kCradleStateReportOffset] = chargeFlags_;
+    return r;
+}
+
+std::vector<Report> CradleSession::OnReport(const uint8_t *report, std::size_t length)
+{
+    std::vector<Report> out;
+    if (report == nullptr || length < 2)
+        return out;
+    if (report[0] == kCradleCommandReportId) {
+        if (report[1] == kCradleCommandGetState)
+            out.push_back(cradle_.StateReport());
+        return out;
+    }
+    if (reassembler_.Push(report, length) != Reassembler::Status::Complete)
+        return out;
+    for (const Packet &p : cradle_.Detector().OnPacket(reassembler_.Data(), reassembler_.Size())) {
+        const std::vector<Report> segments = SegmentPacket(p, kDeviceSegmentReportId);
+        out.insert(out.end(), segments.begin(), segments.end());
+    }
+    return out;
+}
+
+} // namespace ulk::sim
