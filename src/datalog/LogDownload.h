@@ -1,0 +1,106 @@
+#pragma once
+// The datalog download below the widgets, shared by the detector window's
+// Datalog tab and `ulkctl download`: file name, file writing in arrival order,
+// block counters, times, and the end of a download (complete, stalled,
+// unplugged, write error).
+//
+// Threads: Start, Stop, CheckStall and Progress run on the caller's thread
+// (the UI thread, or ulkctl's main thread); OnBlock runs on the link's receive
+// thread. One mutex guards the state and the file.
+#include "TextHelpers.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <string>
+
+namespace ulk::datalog {
+
+constexpr std::uint8_t kCodeLogErase = 26;
+constexpr std::uint8_t kCodeLogDownload = 27;
+constexpr int kDownloadBlocks = 8193;            // header block + 8192 data blocks
+constexpr std::size_t kHeaderBlockSize = 256;    // block 0
+constexpr std::size_t kDataBlockSize = 1024;     // blocks 1 to 8192
+constexpr std::size_t kBlockResponseHead = 3;    // code byte + u16 block number
+constexpr std::size_t kDownloadFileSize = 1 + kHeaderBlockSize + (kDownloadBlocks - 1) * kDataBlockSize;
+constexpr std::chrono::seconds kDownloadStallTimeout{10};
+
+// "ULK" + device number + "_" + seconds since 1970 of the local clock + ".ulk"
+// (device 1234 at 2023-11-14 22:13:20 gives ULK1234_1700000000.ulk).
+std::string DownloadFileName(std::uint16_t deviceNum, LocalTime now);
+// `logDir` joined with the file name; the folder and its parents are created.
+// Empty when the folder cannot be created.
+std::string PrepareDownloadPath(const std::string &logDir, std::uint16_t deviceNum, LocalTime now);
+
+enum class TDownloadState {
+    Idle,        // nothing started yet
+    Running,     // blocks are arriving
+    Finished,    // all 8193 blocks arrived; the file is closed
+    Stalled,     // no block for the stall time-out; stopped, file closed
+    Unplugged,   // the cradle went away; stopped, file closed
+    WriteFailed, // the file could not be written (disk full...); stopped, file closed
+};
+
+// A consistent copy of the download state for the labels and messages.
+struct TDownloadProgress {
+    TDownloadState State = TDownloadState::Idle;
+    std::string LastFileName;
+    int BlockCounter = 0;        // block responses received since the start
+    std::uint64_t BytesWritten = 0;
+    LocalTime StartTime{};
+    LocalTime LastBlockTime{};   // time of the last block (or the start)
+    std::chrono::milliseconds Elapsed{0};
+    std::chrono::milliseconds Remaining{0};
+    LocalTime EndTime{};         // estimated while running, actual at the end
+
+    bool Ended() const
+    {
+        return State != TDownloadState::Idle && State != TDownloadState::Running;
+    }
+};
+
+enum class TStartResult { Started, AlreadyRunning, CannotCreateFile };
+
+class TLogDownload {
+public:
+    using TClock = std::function<LocalTime()>;
+    explicit TLogDownload(TClock clock = LocalNow);
+    ~TLogDownload();
+    TLogDownload(const TLogDownload &) = delete;
+    TLogDownload &operator=(const TLogDownload &) = delete;
+
+    // Creates (replaces) the file and zeroes the counters. A second start
+    // while a download runs is refused; so is a file that cannot be created,
+    // so that the detector is never asked to stream into nothing.
+    TStartResult Start(const std::string &fileName, bool h2sMode);
+
+    // One block response (response code at offset 0). Block 0 is written as
+    // the format byte and its 256 data bytes, every other block as its 1024
+    // data bytes, in arrival order; a short response writes only what it
+    // holds. Returns true for the block that completes the download.
+    bool OnBlock(const std::uint8_t *packet, std::size_t size);
+
+    // Ends a running download early (cradle gone): the file is closed with
+    // what arrived. Does nothing when no download runs.
+    void Stop(TDownloadState reason);
+    // Stops a running download when no block arrived for `timeout`; true when
+    // it did so now.
+    bool CheckStall(std::chrono::milliseconds timeout = kDownloadStallTimeout);
+
+    TDownloadProgress Progress() const;
+    bool Running() const;
+
+private:
+    void CloseFile();
+    void UpdateTimes(LocalTime now);
+
+    TClock FClock;
+    mutable std::mutex FMutex;
+    std::FILE *FileHandle = nullptr;
+    bool FH2SMode = false;
+    TDownloadProgress FProgress;
+};
+
+} // namespace ulk::datalog
