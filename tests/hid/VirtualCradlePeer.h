@@ -89,6 +89,13 @@ public:
         return buf;
     }
 
+    // A datagram is waiting (does not take it).
+    bool Pending() const
+    {
+        pollfd p{connFd_, POLLIN, 0};
+        return ::poll(&p, 1, 0) > 0;
+    }
+
     // Everything that arrives until the line stays quiet for quietMs.
     std::vector<std::vector<std::uint8_t>> ReceiveAll(int quietMs = 200)
     {
