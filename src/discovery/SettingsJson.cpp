@@ -1,0 +1,181 @@
+#include "SettingsJson.h"
+
+#include "Catalogue.h"
+#include "Options.h"
+#include "TextHelpers.h"
+
+#include <QJsonArray>
+#include <QJsonValue>
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace ulk
+{
+
+namespace
+{
+
+QJsonValue FloatValue(float f)
+{
+    if (!std::isfinite(f))
+        return QJsonValue(QJsonValue::Null);
+    // The shortest decimal of the float, read as a double, is written by Qt
+    // as that same short text, so a reader gets the float back exactly.
+    char buf[32];
+    const auto res = std::to_chars(buf, buf + sizeof buf, f);
+    *res.ptr = '\0';
+    return QJsonValue(std::strtod(buf, nullptr));
+}
+
+QString DeviceTimeText(std::uint32_t deviceTime)
+{
+    using namespace std::chrono;
+    const local_seconds t = floor<seconds>(DeviceTimeToDateTime(deviceTime));
+    const local_days day = floor<days>(t);
+    const year_month_day ymd{day};
+    const hh_mm_ss hms{t - day};
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02uT%02d:%02d:%02d", int(ymd.year()), unsigned(ymd.month()),
+                  unsigned(ymd.day()), int(hms.hours().count()), int(hms.minutes().count()),
+                  int(hms.seconds().count()));
+    return QString::fromLatin1(buf);
+}
+
+QJsonObject AlarmJson(const TAIAlarm &a, bool extended)
+{
+    QJsonObject o{{"CH4", a.CH4}, {"CO2", a.CO2}, {"O2", a.O2}, {"CO", a.CO}};
+    if (extended)
+        o.insert("H2S", a.H2S);
+    return o;
+}
+
+void PutFloats(QJsonObject &o, const char *prefix, const float *values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        o.insert(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i), FloatValue(values[i]));
+}
+
+QJsonObject CoefHeadJson(float initOfs, float initAmp, float tarOfs, float tarAmp, float dT)
+{
+    return QJsonObject{{"InitOfs", FloatValue(initOfs)},
+                       {"InitAmp", FloatValue(initAmp)},
+                       {"TarOfs", FloatValue(tarOfs)},
+                       {"TarAmp", FloatValue(tarAmp)},
+                       {"dT", FloatValue(dT)}};
+}
+
+QJsonObject CoefO2Json(const TAICoefO2 &c)
+{
+    QJsonObject o = CoefHeadJson(c.InitOfs, c.InitAmp, c.TarOfs, c.TarAmp, c.dT);
+    PutFloats(o, "A", c.CoefD, 4);
+    PutFloats(o, "T", c.CoefT, 4);
+    o.insert("dPRS", qint64(c.dPRS));
+    PutFloats(o, "P", c.CoefP, 5);
+    return o;
+}
+
+QJsonObject CoefCellJson(const TAICoefCO &c)
+{
+    QJsonObject o = CoefHeadJson(c.InitOfs, c.InitAmp, c.TarOfs, c.TarAmp, c.dT);
+    PutFloats(o, "A", c.CoefD, 2);
+    PutFloats(o, "T", c.CoefT, 4);
+    PutFloats(o, "B", c.CoefB, 3);
+    return o;
+}
+
+QString Item(std::string_view item)
+{
+    return QString::fromUtf8(item.data(), qsizetype(item.size()));
+}
+
+QJsonObject BiasJson(std::uint16_t word)
+{
+    const Bias b = BiasOf(word);
+    return QJsonObject{{"level", Item(kBiasItems[std::size_t(b.Position)])}, {"negative", b.Negative}};
+}
+
+QJsonObject OptionFlagsJson(const std::uint8_t (&of)[40])
+{
+    auto bit = [&](int byte, std::uint8_t mask) { return (of[byte] & mask) != 0; };
+    auto word = [&](int byte) { return std::uint16_t(of[byte] | (of[byte + 1] << 8)); };
+    QJsonObject o;
+    o.insert("CHEM3Amplifier", Item(kAmplifierItems[std::size_t(AmplifierPositionOf(of[opt::Chem3Amp]))]));
+    o.insert("H2SAmplifier", Item(kAmplifierItems[std::size_t(AmplifierPositionOf(of[opt::H2SAmp]))]));
+    o.insert("DisplayModel2", bit(opt::Display, opt::DisplayModel2));
+    o.insert("COInMg", bit(opt::Display, opt::COInMg));
+    o.insert("H2SInMg", bit(opt::Display, opt::H2SInMg));
+    o.insert("CH4InLEL", bit(opt::Display, opt::CH4InLel));
+    o.insert("COH2SCombination", bit(opt::Display, opt::COH2SCombo));
+    const std::uint8_t ch4Gas = of[opt::CH4Gas];
+    o.insert("CH4Gas", ch4Gas < kCH4TypeItems.size() ? QJsonValue(Item(kCH4TypeItems[ch4Gas]))
+                                                     : QJsonValue(int(ch4Gas)));
+    o.insert("COGas", Item(kCOTitleItems[std::size_t(COTitlePositionOf(of))]));
+    o.insert("AutoZero", bit(opt::Sensor, opt::AutoZero));
+    o.insert("H2SBias", BiasJson(word(opt::H2SBias)));
+    o.insert("CHEM3Bias", BiasJson(word(opt::Chem3Bias)));
+    const int chem3 = CO2SensorTypePositionOf(of[opt::Chem3Gas]);
+    o.insert("CHEM3Gas", chem3 > 0 ? QJsonValue(Item(kCO2SensorTypeItems[std::size_t(chem3)]))
+                                   : QJsonValue(QJsonValue::Null));
+    o.insert("CHEM3InMg", bit(opt::Chem3Gas, opt::Chem3InMg));
+    o.insert("COZero", of[opt::COZero]);
+    o.insert("CHEM3Zero", of[opt::Chem3Zero]);
+    o.insert("StartUpDelay", of[opt::StartUpDelay]);
+    o.insert("H2SZero", of[opt::H2SZero]);
+    o.insert("CHEM3ZeroFilter", of[opt::Chem3ZeroFilter]);
+    o.insert("COZeroFilter", of[opt::COZeroFilter]);
+    o.insert("H2SZeroFilter", of[opt::H2SZeroFilter]);
+    o.insert("CH4Zero", of[opt::CH4Zero]);
+    o.insert("MaxThreshold", of[opt::MaxThreshold]);
+    return o;
+}
+
+} // namespace
+
+std::optional<SettingsAnswer> DecodeSettingsAnswer(const std::uint8_t *packet, std::size_t dataSize)
+{
+    if (!packet || dataSize == 0 || packet[0] != code::ReadAllSettings)
+        return std::nullopt;
+    SettingsAnswer answer;
+    if (!StoreAllSettings(packet, dataSize, answer.Info))
+        return std::nullopt;
+    answer.Extended = GenerationFromAnswer(code::ReadAllSettings, dataSize).value_or(true);
+    return answer;
+}
+
+QJsonObject SettingsJson(const SettingsAnswer &answer)
+{
+    const TAllInfo &e = answer.Info;
+    const bool ext = answer.Extended;
+    QJsonObject o;
+    o.insert("generation", ext ? "extended" : "basic");
+    o.insert("DeviceNum", e.DeviceNum);
+    o.insert("SWversionH", e.SWversionH);
+    o.insert("SWversionL", e.SWversionL);
+    o.insert("HWversionH", e.HWversionH);
+    o.insert("HWversionL", e.HWversionL);
+    o.insert("CPUid", QString::fromStdString(CPUidToHex(e.CPUid)));
+    o.insert("Time", DeviceTimeText(e.Time));
+    o.insert("DeviceManufDate", DeviceTimeText(e.DeviceManufDate));
+    o.insert("LangMode", e.LangMode);
+    o.insert("TarPassword", e.TarPassword);
+    o.insert("LogPeriod", e.LogPeriod);
+    o.insert("Flags", qint64(e.GasSettings.Flags));
+    o.insert("FlagsSys", qint64(e.FlagsSys));
+    o.insert("Alarm1", AlarmJson(e.GasSettings.Alarm1, ext));
+    o.insert("Alarm2", AlarmJson(e.GasSettings.Alarm2, ext));
+    if (ext)
+        o.insert("OptionFlags", OptionFlagsJson(e.GasSettings.OptionFlags));
+    o.insert("CoefO2", CoefO2Json(e.CoefO2));
+    o.insert("CoefCO", CoefCellJson(e.CoefCO));
+    if (ext) {
+        o.insert("CoefH2S", CoefCellJson(e.CoefH2S));
+        o.insert("CoefCHEM3", CoefCellJson(e.CoefCHEM3));
+    }
+    return o;
+}
+
+} // namespace ulk
