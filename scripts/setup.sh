@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  emf2svg
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

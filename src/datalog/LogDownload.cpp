@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-namespace ulk::datalog {
+namespace ulk::datalog
+{
 
 std::string DownloadFileName(std::uint16_t deviceNum, LocalTime now)
 {
@@ -58,7 +59,8 @@ void TLogDownload::UpdateTimes(LocalTime now)
     p.LastBlockTime = now;
     p.Elapsed = std::chrono::duration_cast<milliseconds>(now - p.StartTime);
     const int left = std::max(0, kDownloadBlocks - p.BlockCounter);
-    p.Remaining = p.BlockCounter > 0 ? milliseconds(p.Elapsed.count() * left / p.BlockCounter) : milliseconds(0);
+    p.Remaining =
+        p.BlockCounter > 0 ? milliseconds(p.Elapsed.count() * left / p.BlockCounter) : milliseconds(0);
     p.EndTime = now + p.Remaining;
 }
 

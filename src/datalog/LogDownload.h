@@ -16,14 +16,15 @@
 #include <mutex>
 #include <string>
 
-namespace ulk::datalog {
+namespace ulk::datalog
+{
 
 constexpr std::uint8_t kCodeLogErase = 26;
 constexpr std::uint8_t kCodeLogDownload = 27;
-constexpr int kDownloadBlocks = 8193;            // header block + 8192 data blocks
-constexpr std::size_t kHeaderBlockSize = 256;    // block 0
-constexpr std::size_t kDataBlockSize = 1024;     // blocks 1 to 8192
-constexpr std::size_t kBlockResponseHead = 3;    // code byte + u16 block number
+constexpr int kDownloadBlocks = 8193;         // header block + 8192 data blocks
+constexpr std::size_t kHeaderBlockSize = 256; // block 0
+constexpr std::size_t kDataBlockSize = 1024;  // blocks 1 to 8192
+constexpr std::size_t kBlockResponseHead = 3; // code byte + u16 block number
 constexpr std::size_t kDownloadFileSize = 1 + kHeaderBlockSize + (kDownloadBlocks - 1) * kDataBlockSize;
 constexpr std::chrono::seconds kDownloadStallTimeout{10};
 
@@ -47,23 +48,21 @@ enum class TDownloadState {
 struct TDownloadProgress {
     TDownloadState State = TDownloadState::Idle;
     std::string LastFileName;
-    int BlockCounter = 0;        // block responses received since the start
+    int BlockCounter = 0; // block responses received since the start
     std::uint64_t BytesWritten = 0;
     LocalTime StartTime{};
-    LocalTime LastBlockTime{};   // time of the last block (or the start)
+    LocalTime LastBlockTime{}; // time of the last block (or the start)
     std::chrono::milliseconds Elapsed{0};
     std::chrono::milliseconds Remaining{0};
-    LocalTime EndTime{};         // estimated while running, actual at the end
+    LocalTime EndTime{}; // estimated while running, actual at the end
 
-    bool Ended() const
-    {
-        return State != TDownloadState::Idle && State != TDownloadState::Running;
-    }
+    bool Ended() const { return State != TDownloadState::Idle && State != TDownloadState::Running; }
 };
 
 enum class TStartResult { Started, AlreadyRunning, CannotCreateFile };
 
-class TLogDownload {
+class TLogDownload
+{
 public:
     using TClock = std::function<LocalTime()>;
     explicit TLogDownload(TClock clock = LocalNow);
