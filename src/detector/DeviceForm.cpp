@@ -1,0 +1,410 @@
+// Window life cycle, binding to the link, response dispatch and the
+// extension point for the tabs of other libraries.
+#include "DeviceForm.h"
+#include "MdiHost.h"
+#include "SpinEdit.h"
+
+#include "Catalogue.h"
+#include "ConnectInfo.h"
+#include "Conversions.h"
+#include "DiscoveryTexts.h"
+#include "ZMlinkUSB.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDate>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace
+{
+
+std::vector<TDeviceForm::TabBuilder> &TabBuilders()
+{
+    static std::vector<TDeviceForm::TabBuilder> builders;
+    return builders;
+}
+
+// The caption's prefix; its Russian translation begins with "Прибор".
+const char *const kCaptionPrefix = QT_TRANSLATE_NOOP("TDeviceForm", "Device №: ");
+
+} // namespace
+
+TDeviceFormOptions TDeviceFormOptions::FromApp()
+{
+    TDeviceFormOptions o;
+    o.opManufact = AppOptions().opManufact;
+    o.RussianUi = TDeviceForm::UiIsRussian();
+    o.Level = SoftStatus.Level;
+    return o;
+}
+
+bool TDeviceForm::UiIsRussian()
+{
+    return QCoreApplication::translate("TDeviceForm", kCaptionPrefix).startsWith(QStringLiteral("Прибор"));
+}
+
+TDeviceForm::TDeviceForm(QWidget *parent) : TDeviceForm(TDeviceFormOptions::FromApp(), parent) {}
+
+TDeviceForm::TDeviceForm(const TDeviceFormOptions &options, QWidget *parent)
+    : QWidget(parent), FOptions(options)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(QStringLiteral("DeviceForm"));
+    setWindowTitle(tr(kCaptionPrefix));
+    UpdateTimer = new QTimer(this);
+    UpdateTimer->setObjectName(QStringLiteral("UpdateTimer"));
+    UpdateTimer->setInterval(100);
+    UpdateTimer->setSingleShot(true);
+    connect(UpdateTimer, &QTimer::timeout, this, &TDeviceForm::UpdateTimerTimer);
+    BuildUi();
+    FormCreate();
+    for (const TabBuilder &build : TabBuilders())
+        build(*this);
+}
+
+TDeviceForm::~TDeviceForm()
+{
+    DetachLink();
+}
+
+void TDeviceForm::FormCreate()
+{
+    CI = nullptr;
+    UpdateTimerTag = 0;
+    ResetAlarmLimits();
+    DevicePageControl->setCurrentWidget(TabSheetSettings);
+    ManufPageControl->setCurrentWidget(TabSheetSysSettings);
+    FManufCalendarTime = QTime::currentTime();
+    ManufCalendar->setSelectedDate(QDate::currentDate());
+
+    const bool user = FOptions.Level == slUser;
+    DevicePageControl->setTabVisible(DevicePageControl->indexOf(TabSheetMetrology), !user);
+    DevicePageControl->setTabVisible(DevicePageControl->indexOf(TabSheetSensors), !user);
+    DevicePageControl->setTabVisible(DevicePageControl->indexOf(TabSheetManufacturing),
+                                     FOptions.Level == slRoot);
+    ActionSaveToPreset->setVisible(!user);
+    SaveToPresetItem->setVisible(ActionSaveToPreset->isVisible());
+
+    if (!FOptions.opManufact)
+        return;
+    if (FOptions.RussianUi) {
+        QWidget *const reduced[] = {
+            DisplayType,  chkCOComboSensor, NumEdit, findChild<QWidget *>(QStringLiteral("NumSetButton")),
+            CH4TypeCombo, ComboBoxRangeCO,  COTitle};
+        for (QWidget *w : reduced) {
+            w->hide();
+            w->setEnabled(false);
+        }
+        const char *hidden[] = {"LabelNum",
+                                "LabelCHEM3Bias",
+                                "LabelH2SBias",
+                                "chkBiasPos",
+                                "chkChem3BiasPos",
+                                "H2SBias",
+                                "CHEM3Bias",
+                                "H2SSensorAMP",
+                                "CHEM3SensorAMP",
+                                "LabelZeroLevel",
+                                "LabelAmp",
+                                "LabelCaption",
+                                "LabelZeroLevelFilter",
+                                "LabelMaxThreshold",
+                                "CHEM3ZeroLevel",
+                                "COZeroLevel",
+                                "H2SZeroLevel",
+                                "CH4ZeroLevel",
+                                "CHEM3ZeroLevelFilter",
+                                "COZeroLevelFilter",
+                                "H2SZeroLevelFilter",
+                                "StartUpDelay",
+                                "LabelStartUpDelay",
+                                "CO2SensorType",
+                                "MAX5SpinEdit"};
+        for (const char *name : hidden)
+            if (QWidget *w = findChild<QWidget *>(QLatin1String(name)))
+                w->hide();
+    } else {
+        DevicePageControl->setTabVisible(DevicePageControl->indexOf(TabSheetSettings), false);
+        DevicePageControl->setTabVisible(DevicePageControl->indexOf(TabSheetSensors), false);
+    }
+    DevicePageControl->setTabVisible(DevicePageControl->indexOf(TabSheetMetrology), false);
+    DevicePageControl->setTabVisible(DevicePageControl->indexOf(TabSheetManufacturing), false);
+    DevicePageControl->setCurrentWidget(TabSheetLog);
+}
+
+void TDeviceForm::OpenDevice(TConnectInfo *Inf)
+{
+    CI = Inf;
+    if (!Inf)
+        return;
+    FEntryUID = Inf->UID;
+    FLinkGone = false;
+    connect(Inf, &TConnectInfo::Removed, this, &TDeviceForm::EntryRemoved);
+    AttachLink();
+    setWindowTitle(tr(kCaptionPrefix) + ulk::DeviceNumText(Inf->DeviceNum.load()));
+    ulk::ShowMdiChild(this);
+    SendCommand(ulk::code::ReadAllSettings);
+}
+
+void TDeviceForm::EntryRemoved()
+{
+    DetachLink();
+    FLinkGone = true;
+    CI = nullptr;
+    SetStatusText(tr("Device removed"));
+}
+
+bool TDeviceForm::LinkAvailable() const
+{
+    return CI && CI->Link && !FLinkGone;
+}
+
+bool TDeviceForm::SendCommand(std::uint8_t code)
+{
+    return SendPacket(code, {});
+}
+
+bool TDeviceForm::SendPacket(const ulk::Request &request)
+{
+    return SendPacket(request.Code, request.Payload);
+}
+
+void TDeviceForm::OnDeviceData(const std::uint8_t *Packet, std::size_t DataSize)
+{
+    // Receive thread: copy and leave. The queued call is dropped by Qt if
+    // the window is gone by then.
+    if (!Packet || DataSize == 0)
+        return;
+    QByteArray packet(reinterpret_cast<const char *>(Packet), qsizetype(DataSize));
+    QMetaObject::invokeMethod(
+        this, [this, packet] { Dispatch(packet); }, Qt::QueuedConnection);
+}
+
+QString TDeviceForm::AckText(std::uint8_t code)
+{
+    switch (code) {
+    case ulk::code::WriteSysFlags:
+        return tr("Set system flags:");
+    case ulk::code::WriteDeviceNum:
+        return tr("Set num:");
+    case ulk::code::WriteGasSettings:
+        return tr("Set gas settings:");
+    case ulk::code::WriteCoefCO:
+        return tr("Set coefficients CO:");
+    case ulk::code::WriteCoefO2:
+        return tr("Set coefficients O2:");
+    case ulk::code::WriteClock:
+        return tr("Set time:");
+    case ulk::code::EraseDatalog:
+        return tr("Datalog erase:");
+    case ulk::code::WriteManufDate:
+        return tr("Set manuf. date:");
+    case ulk::code::WriteLanguage:
+        return tr("Set language:");
+    case ulk::code::WriteLogPeriod:
+        return tr("Set period:");
+    case ulk::code::WriteCoefH2S:
+        return tr("Set coefficients H2S:");
+    case ulk::code::WriteCoefCHEM3:
+        return QStringLiteral("Set coefficients CHEM3:"); // the same in every language
+    default:
+        return QString();
+    }
+}
+
+void TDeviceForm::Dispatch(const QByteArray &packet)
+{
+    if (FClosing || packet.isEmpty())
+        return;
+    const auto code = std::uint8_t(packet[0]);
+    const auto size = std::size_t(packet.size());
+    if (code == ulk::code::ReadAllSettings) {
+        StoreAllInfo(packet);
+    } else if (code == ulk::code::ReadDebugSensors || code == ulk::code::ReadSensors) {
+        if (auto generation = ulk::GenerationFromAnswer(code, size))
+            H2S_mode = *generation;
+    } else if (ulk::IsAckedCode(code)) {
+        ShowAckResult(packet, AckText(code));
+    }
+    auto it = FResponseHandlers.find(code);
+    if (it != FResponseHandlers.end())
+        for (const ResponseHandler &handler : it->second)
+            handler(packet);
+}
+
+void TDeviceForm::StoreAllInfo(const QByteArray &packet)
+{
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(packet.constData());
+    const auto size = std::size_t(packet.size());
+    // An answer too short for either layout is dropped: its record would be
+    // read past its end.
+    if (!ulk::StoreAllSettings(bytes, size, EE))
+        return;
+    H2S_mode = size != ulk::kBasicAllSettingsSize;
+    ArmUpdateTimer(1);
+}
+
+void TDeviceForm::ArmUpdateTimer(int tag)
+{
+    UpdateTimerTag = tag;
+    FPendingJobs.insert(tag);
+    if (!UpdateTimer->isActive())
+        UpdateTimer->start();
+}
+
+void TDeviceForm::UpdateTimerTimer()
+{
+    UpdateTimer->stop();
+    // Every job asked for since the last tick runs, so a read-out and the
+    // opening of a finished download never cancel each other.
+    const std::set<int> jobs = std::move(FPendingJobs);
+    FPendingJobs.clear();
+    UpdateTimerTag = 0;
+    for (int tag : jobs) {
+        if (FClosing)
+            break;
+        if (tag == 1) {
+            ShowAllInfo();
+        } else {
+            auto it = FUpdateJobs.find(tag);
+            if (it != FUpdateJobs.end() && it->second)
+                it->second();
+        }
+    }
+}
+
+void TDeviceForm::ShowAckResult(const QByteArray &packet, const QString &text)
+{
+    const auto ack = ulk::DecodeAck(reinterpret_cast<const std::uint8_t *>(packet.constData()),
+                                    std::size_t(packet.size()));
+    if (!ack)
+        return;
+    if (ack->Ok())
+        FAckQueue.emplace_back(QMessageBox::Information, text + QStringLiteral(" OK."));
+    else
+        FAckQueue.emplace_back(QMessageBox::Critical, text + tr(" Error!"));
+    ShowNextAck();
+}
+
+void TDeviceForm::ShowNextAck()
+{
+    // One box at a time: answers arriving while a box is open wait for it,
+    // so the boxes follow the order of the answers.
+    if (FShowingAck)
+        return;
+    QPointer<TDeviceForm> self(this);
+    while (!FAckQueue.empty()) {
+        auto [icon, text] = FAckQueue.front();
+        FAckQueue.pop_front();
+        FShowingAck = true;
+        ShowMessage(icon, text);
+        if (!self)
+            return;
+        FShowingAck = false;
+    }
+}
+
+void TDeviceForm::ShowMessage(QMessageBox::Icon icon, const QString &text)
+{
+    if (FMessageSink) {
+        FMessageSink(icon, text);
+        return;
+    }
+    QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, this);
+    box.exec();
+}
+
+void TDeviceForm::SetStatusText(const QString &text)
+{
+    if (auto *panel = StatusBar->findChild<QLabel *>(QStringLiteral("StatusPanel0")))
+        panel->setText(text);
+}
+
+QString TDeviceForm::StatusText() const
+{
+    auto *panel = StatusBar->findChild<QLabel *>(QStringLiteral("StatusPanel0"));
+    return panel ? panel->text() : QString();
+}
+
+void TDeviceForm::RegisterTabBuilder(TabBuilder builder)
+{
+    TabBuilders().push_back(std::move(builder));
+}
+
+void TDeviceForm::RegisterResponseHandler(std::uint8_t code, ResponseHandler handler)
+{
+    FResponseHandlers[code].push_back(std::move(handler));
+}
+
+void TDeviceForm::AddReadoutListener(std::function<void()> listener)
+{
+    FReadoutListeners.push_back(std::move(listener));
+}
+
+void TDeviceForm::SetUpdateJob(int tag, std::function<void()> job)
+{
+    FUpdateJobs[tag] = std::move(job);
+}
+
+void TDeviceForm::CheckBoxCH4Click(QCheckBox *box)
+{
+    box->setText(box->isChecked() ? tr("Enabled") : tr("Disabled"));
+}
+
+void TDeviceForm::ActionGetAllExecute()
+{
+    SendCommand(ulk::code::ReadAllSettings);
+}
+
+void TDeviceForm::ActionSaveToPresetExecute()
+{
+    // Filled in by the presets work.
+}
+
+void TDeviceForm::CloseUnsupported()
+{
+    FClosing = true;
+    DetachLink();
+    ShowMessage(QMessageBox::Critical, tr(ulk::kUnsupportedFirmwareMessage));
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TDeviceForm::closeEvent(QCloseEvent *event)
+{
+    DetachLink();
+    QWidget::closeEvent(event);
+}
+
+void TDeviceForm::AttachLink()
+{
+    if (!LinkAvailable())
+        return;
+    CI->Link->SetOnDataReceiveEvent([this](TZMlinkUSB *, int, const std::uint8_t *Packet,
+                                           std::uint16_t DataSize) { OnDeviceData(Packet, DataSize); });
+    FAttached = true;
+}
+
+void TDeviceForm::DetachLink()
+{
+    // Clearing the slot waits for a running call, so no call reaches this
+    // window afterwards.
+    if (FAttached && CI && CI->Link)
+        CI->Link->SetOnDataReceiveEvent(nullptr);
+    FAttached = false;
+}
+
+bool TDeviceForm::SendPacket(std::uint8_t code, const std::vector<std::uint8_t> &payload)
+{
+    if (!LinkAvailable() || FClosing)
+        return false;
+    return CI->Link->SendPacket(code, payload.empty() ? nullptr : payload.data(),
+                                std::uint16_t(payload.size()));
+}

@@ -1,0 +1,213 @@
+// The "Set" actions: each takes its values from the controls, encodes them
+// and sends one message; the acknowledgement is shown when it arrives.
+#include "CoefTables.h"
+#include "ConversionError.h"
+#include "Conversions.h"
+#include "DeviceForm.h"
+#include "FSpinEdit.h"
+#include "GasSettingsMessage.h"
+#include "SpinEdit.h"
+#include "TextHelpers.h"
+
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QTableWidget>
+
+namespace
+{
+
+// Device time of a date and time of day, taken as they are (no time zone).
+ulk::LocalTime ToLocalTime(const QDate &date, const QTime &time)
+{
+    const QDateTime dt(date, time, Qt::UTC);
+    return ulk::LocalTime(std::chrono::milliseconds(dt.toMSecsSinceEpoch()));
+}
+
+} // namespace
+
+void TDeviceForm::ActionSetGasSettingsExecute()
+{
+    ulk::GasSettingsControls c;
+    try {
+        c.CH4Alarm1 = Alarm1CH4Edit->Value();
+        c.CH4Alarm2 = Alarm2CH4Edit->Value();
+        c.CO2Alarm1 = Alarm1CO2Edit->Value();
+        c.CO2Alarm2 = Alarm2CO2Edit->Value();
+        c.O2Alarm1 = Alarm1O2Edit->Value();
+        c.O2Alarm2 = Alarm2O2Edit->Value();
+        c.H2SAlarm1 = Alarm1H2SEdit->Value();
+        c.H2SAlarm2 = Alarm2H2SEdit->Value();
+        c.COZeroLevel = COZeroLevel->Value();
+        c.Chem3ZeroLevel = CHEM3ZeroLevel->Value();
+        c.H2SZeroLevel = H2SZeroLevel->Value();
+        c.CH4ZeroLevel = CH4ZeroLevel->Value();
+    } catch (const ulk::ConversionError &e) {
+        ShowMessage(QMessageBox::Critical, QString::fromStdString(e.what()));
+        return;
+    }
+    c.COAlarm1 = Alarm1COEdit->Value();
+    c.COAlarm2 = Alarm2COEdit->Value();
+    c.CH4Unit = CH4Dimension->currentIndex();
+    c.CO2SensorType = CO2SensorType->currentIndex();
+    c.Chem3Unit = CHEM3Dimension->currentIndex();
+    c.COUnit = CODimension->currentIndex();
+    c.COTitle = COTitle->currentIndex();
+    c.H2SUnit = H2SDimension->currentIndex();
+    c.Language = LangComboBox->currentIndex();
+    if (!ulk::AlarmOrderValid(c)) {
+        ShowMessage(QMessageBox::Critical, tr("Alarm2 threshold cannot be below Alarm1"));
+        return;
+    }
+    c.CH4Enabled = CheckBoxCH4->isChecked();
+    c.CO2Enabled = CheckBoxCO2->isChecked();
+    c.O2Enabled = CheckBoxO2->isChecked();
+    c.COEnabled = CheckBoxCO->isChecked();
+    c.H2SEnabled = CheckBoxH2S->isChecked();
+    c.RangeCO = ComboBoxRangeCO->currentIndex();
+    c.Chem3Amp = CHEM3SensorAMP->currentIndex();
+    c.H2SAmp = H2SSensorAMP->currentIndex();
+    c.DisplayModel2 = DisplayType->isChecked();
+    c.COH2SCombo = chkCOComboSensor->isChecked();
+    c.AutoZero = chkSensAutoZero->isChecked();
+    c.CH4Type = CH4TypeCombo->currentIndex();
+    c.H2SBias = H2SBias->currentIndex();
+    c.Chem3Bias = CHEM3Bias->currentIndex();
+    c.H2SBiasNegative = chkBiasPos->isChecked();
+    c.Chem3BiasNegative = chkChem3BiasPos->isChecked();
+    c.StartUpDelay = StartUpDelay->Value();
+    c.Chem3ZeroFilter = CHEM3ZeroLevelFilter->Value();
+    c.COZeroFilter = COZeroLevelFilter->Value();
+    c.H2SZeroFilter = H2SZeroLevelFilter->Value();
+    c.MaxThreshold = MAX5SpinEdit->Value();
+    SendPacket(ulk::GasSettingsRequest(c, EE, H2S_mode));
+}
+
+void TDeviceForm::ActionSetPeriodExecute()
+{
+    SendPacket(ulk::WriteLogPeriodRequest(std::uint16_t(LogPeriodEdit->Value())));
+}
+
+void TDeviceForm::ActionSetLangExecute()
+{
+    const int position = LangComboBox->currentIndex();
+    if (position < 0) {
+        // No language would be written as 0xFF, which no detector knows.
+        ShowMessage(QMessageBox::Warning, tr("Select a language first."));
+        return;
+    }
+    SendPacket(ulk::WriteLanguageRequest(std::uint8_t(position)));
+}
+
+void TDeviceForm::ActionSetNumExecute()
+{
+    SendPacket(ulk::WriteDeviceNumRequest(std::uint16_t(NumEdit->Value())));
+}
+
+void TDeviceForm::ActionSetTimeExecute()
+{
+    SendPacket(ulk::WriteClockRequest(ulk::DateTimeToDeviceTime(ulk::LocalNow())));
+}
+
+void TDeviceForm::ActionSetSysFlagsExecute()
+{
+    std::uint32_t flags = 0;
+    if (BeepDisCheckBox->isChecked())
+        flags |= ulk::sysflags::BeepOff;
+    if (DebugInfoCheckBox->isChecked())
+        flags |= ulk::sysflags::Debug;
+    SendPacket(ulk::WriteSysFlagsRequest(flags));
+}
+
+void TDeviceForm::ActionSetManufDateExecute()
+{
+    // The calendar holds a date; the time of day is the one it was created with.
+    const ulk::LocalTime t = ToLocalTime(ManufCalendar->selectedDate(), FManufCalendarTime);
+    SendPacket(ulk::WriteManufDateRequest(ulk::DateTimeToDeviceTime(t)));
+}
+
+void TDeviceForm::CommitGridEdits()
+{
+    // A cell still being edited counts with the text typed so far.
+    for (QTableWidget *grid : {StringGridO2, StringGridCO, StringGridH2S, StringGridChem3}) {
+        const QModelIndex current = grid->currentIndex();
+        grid->setCurrentIndex(QModelIndex());
+        grid->setCurrentIndex(current);
+    }
+}
+
+namespace
+{
+
+template <class Record, class FromTexts, class MakeRequest>
+bool BuildCoefRequest(const QTableWidget *grid, FromTexts fromTexts, MakeRequest makeRequest,
+                      ulk::Request &out)
+{
+    try {
+        const Record coef = fromTexts(CoefGridTexts(grid));
+        out = makeRequest(coef);
+        return true;
+    } catch (const ulk::ConversionError &) {
+        return false;
+    }
+}
+
+} // namespace
+
+void TDeviceForm::ActionSetCoefO2Execute()
+{
+    CommitGridEdits();
+    ulk::Request request;
+    if (!BuildCoefRequest<ulk::TAICoefO2>(StringGridO2, ulk::CoefO2FromTexts, ulk::WriteCoefO2Request,
+                                          request)) {
+        ShowMessage(QMessageBox::Critical, tr("Conversion error!"));
+        return;
+    }
+    SendPacket(request);
+}
+
+void TDeviceForm::ActionSetCoefCOExecute()
+{
+    CommitGridEdits();
+    ulk::Request request;
+    if (!BuildCoefRequest<ulk::TAICoefCO>(StringGridCO, ulk::CoefCellFromTexts, ulk::WriteCoefCORequest,
+                                          request)) {
+        ShowMessage(QMessageBox::Critical, tr("Conversion error!"));
+        return;
+    }
+    SendPacket(request);
+}
+
+void TDeviceForm::ActionSetCoefH2SExecute()
+{
+    CommitGridEdits();
+    ulk::Request request;
+    if (!BuildCoefRequest<ulk::TAICoefH2S>(StringGridH2S, ulk::CoefCellFromTexts, ulk::WriteCoefH2SRequest,
+                                           request)) {
+        ShowMessage(QMessageBox::Critical, tr("Conversion error!"));
+        return;
+    }
+    SendPacket(request);
+}
+
+void TDeviceForm::ActionSetCoefCHEM3Execute()
+{
+    CommitGridEdits();
+    ulk::Request request;
+    if (!BuildCoefRequest<ulk::TAICoefCHEM3>(StringGridChem3, ulk::CoefCellFromTexts,
+                                             ulk::WriteCoefCHEM3Request, request)) {
+        ShowMessage(QMessageBox::Critical, tr("Conversion error!"));
+        return;
+    }
+    SendPacket(request);
+}
+
+void TDeviceForm::btnDefaultPressO2Click()
+{
+    for (std::size_t i = 0; i < ulk::kCoefO2PressDefaults.size(); ++i) {
+        const auto text = ulk::kCoefO2PressDefaults[i];
+        StringGridO2->item(ulk::kCoefO2PressFirstRow + int(i), 1)
+            ->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
+    }
+}
