@@ -1,0 +1,171 @@
+#include "HIDNotify.h"
+#include "VirtualCradlePeer.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <cstdlib>
+#include <fstream>
+
+using ulktest::TempDir;
+using ulktest::VirtualCradlePeer;
+
+namespace
+{
+
+QStringList UIDs(const QList<TQXHIDNotifyInfo> &list)
+{
+    QStringList out;
+    for (const auto &i : list)
+        out << i.UID;
+    return out;
+}
+
+void Spin(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+template <typename Pred> bool SpinUntil(Pred pred, int ms = 3000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred() && t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return pred();
+}
+
+// Virtual cradles only, so that hardware on the test machine does not count.
+class HIDNotifyTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        static int argc = 1;
+        static char name[] = "test_hid_notify";
+        static char *argv[] = {name, nullptr};
+        if (!QCoreApplication::instance())
+            new QCoreApplication(argc, argv);
+    }
+
+    void SetUp() override
+    {
+        ::setenv("ULK_VIRTUAL_HID_DIR", dir.Path().c_str(), 1);
+        notify = std::make_unique<TQXHIDNotify>();
+        notify->Scanner = [] { return ulk::VirtualHidBackend().Scan(); };
+        notify->Filter.UseVendorID = true;
+        notify->Filter.VendorID = 0x0483;
+        notify->Filter.UseProductID = true;
+        notify->Filter.ProductID = 0x5754;
+        notify->OnDeviceArrival = [this](TQXHIDNotify *, const QList<TQXHIDNotifyInfo> &l) {
+            arrivals.append(UIDs(l));
+        };
+        notify->OnDeviceRemove = [this](TQXHIDNotify *, const QList<TQXHIDNotifyInfo> &l) {
+            removals.append(UIDs(l));
+        };
+    }
+    void TearDown() override { ::unsetenv("ULK_VIRTUAL_HID_DIR"); }
+
+    TempDir dir;
+    std::unique_ptr<TQXHIDNotify> notify;
+    QList<QStringList> arrivals;
+    QList<QStringList> removals;
+};
+
+} // namespace
+
+TEST_F(HIDNotifyTest, EnumerateReportsEverythingEachTime)
+{
+    notify->Enumerate(); // nothing present: no event
+    EXPECT_TRUE(arrivals.isEmpty());
+
+    VirtualCradlePeer a(dir.Path(), "a");
+    VirtualCradlePeer b(dir.Path(), "b");
+    VirtualCradlePeer other(dir.Path(), "other", 0x0483, 0x1234);
+    // A leftover socket file with no listener is not a cradle.
+    std::ofstream(dir.Path() + "/0483_5754_0100_stale.sock") << "";
+
+    notify->Enumerate();
+    notify->Enumerate();
+    const QStringList both{QString::fromStdString(a.Path()), QString::fromStdString(b.Path())};
+    ASSERT_EQ(arrivals.size(), 2);
+    EXPECT_EQ(arrivals[0], both);
+    EXPECT_EQ(arrivals[1], both);
+    EXPECT_EQ(UIDs(notify->HIDs()), both);
+    EXPECT_TRUE(removals.isEmpty());
+}
+
+TEST_F(HIDNotifyTest, HotPlugArrivalAndRemoval)
+{
+    notify->Enumerate();
+    VirtualCradlePeer one(dir.Path(), "one");
+    ASSERT_TRUE(SpinUntil([&] { return arrivals.size() == 1; }));
+    EXPECT_EQ(arrivals[0], QStringList{QString::fromStdString(one.Path())});
+
+    auto two = std::make_unique<VirtualCradlePeer>(dir.Path(), "two");
+    auto three = std::make_unique<VirtualCradlePeer>(dir.Path(), "three");
+    ASSERT_TRUE(SpinUntil([&] { return notify->HIDs().size() == 3; }));
+    const QStringList gone{QString::fromStdString(three->Path()), QString::fromStdString(two->Path())};
+
+    // A non-matching interface comes and goes: rescans, no events.
+    const qsizetype before = arrivals.size();
+    {
+        VirtualCradlePeer foreign(dir.Path(), "foreign", 0x1234, 0x5754);
+        Spin(100);
+    }
+    Spin(100);
+    EXPECT_EQ(arrivals.size(), before);
+    EXPECT_TRUE(removals.isEmpty());
+
+    // Two unplugged together: one removal event naming both.
+    two->Unplug();
+    three->Unplug();
+    ASSERT_TRUE(SpinUntil([&] { return !removals.isEmpty(); }));
+    Spin(200);
+    ASSERT_EQ(removals.size(), 1);
+    QStringList got = removals[0];
+    got.sort();
+    QStringList want = gone;
+    want.sort();
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(UIDs(notify->HIDs()), QStringList{QString::fromStdString(one.Path())});
+
+    // The delayed rescans after the arrivals find nothing new.
+    Spin(TQXHIDNotify::kFirstRescanMs);
+    EXPECT_EQ(arrivals.size(), before);
+}
+
+TEST_F(HIDNotifyTest, EnumerateReportsWhatWentMissing)
+{
+    VirtualCradlePeer keep(dir.Path(), "keep");
+    auto lost = std::make_unique<VirtualCradlePeer>(dir.Path(), "lost");
+    notify->Enumerate();
+    const QString lostUid = QString::fromStdString(lost->Path());
+    lost->Unplug();
+    notify->Enumerate(); // before any hot-plug trigger was handled
+    ASSERT_EQ(removals.size(), 1);
+    EXPECT_EQ(removals[0], QStringList{lostUid});
+    EXPECT_EQ(UIDs(notify->HIDs()), QStringList{QString::fromStdString(keep.Path())});
+}
+
+TEST_F(HIDNotifyTest, UnopenableInterfacesAreExposed)
+{
+    int changes = 0;
+    QObject::connect(notify.get(), &TQXHIDNotify::UnopenableChanged, [&] { ++changes; });
+    notify->Scanner = [] {
+        return std::vector<ulk::HidScanEntry>{
+            {"/dev/hidraw3", 0x0483, 0x5754, 0x0100, false, "Permission denied"},
+            {"/dev/hidraw4", 0x046d, 0xc077, 0x0100, false, "Permission denied"}};
+    };
+    notify->Enumerate();
+    notify->Enumerate();
+    EXPECT_TRUE(arrivals.isEmpty());
+    ASSERT_EQ(notify->Unopenable().size(), 1);
+    EXPECT_EQ(notify->Unopenable()[0].Info.UID, "/dev/hidraw3");
+    EXPECT_EQ(notify->Unopenable()[0].Reason, "Permission denied");
+    EXPECT_EQ(changes, 1);
+}
