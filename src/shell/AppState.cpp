@@ -22,12 +22,23 @@ TAppOptions ParseCommandLine(const QStringList &parameters)
             o.opShowCH4 = false;
             for (qsizetype i = 6; i < p.size(); ++i) {
                 switch (p.at(i).unicode()) {
-                case 'a': o.opShowCH4 = true; break;
-                case 'b': o.opShowCO2 = true; break;
-                case 'c': o.opShowCO = true; break;
-                case 'd': o.opShowO2 = true; break;
-                case 'e': o.opShowH2S = true; break;
-                default: break;
+                case 'a':
+                    o.opShowCH4 = true;
+                    break;
+                case 'b':
+                    o.opShowCO2 = true;
+                    break;
+                case 'c':
+                    o.opShowCO = true;
+                    break;
+                case 'd':
+                    o.opShowO2 = true;
+                    break;
+                case 'e':
+                    o.opShowH2S = true;
+                    break;
+                default:
+                    break;
                 }
             }
         }

@@ -1,7 +1,9 @@
 #include "MdiHost.h"
 
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QPointer>
 
 namespace ulk
@@ -10,7 +12,19 @@ namespace ulk
 namespace
 {
 QPointer<QMdiArea> g_area;
+
+TDatalogOpener &DatalogOpener()
+{
+    static TDatalogOpener opener;
+    return opener;
 }
+
+TDiscoveryFactory &DiscoveryFactory()
+{
+    static TDiscoveryFactory factory;
+    return factory;
+}
+} // namespace
 
 void SetMdiArea(QMdiArea *area)
 {
@@ -32,6 +46,39 @@ QMdiSubWindow *ShowMdiChild(QWidget *child)
     sub->setAttribute(Qt::WA_DeleteOnClose);
     child->show();
     return sub;
+}
+
+void SetDatalogOpener(TDatalogOpener opener)
+{
+    DatalogOpener() = std::move(opener);
+}
+
+void OpenDatalog(const QString &fileName)
+{
+    if (DatalogOpener()) {
+        DatalogOpener()(fileName);
+        return;
+    }
+    QMessageBox::information(
+        g_area ? g_area->window() : nullptr, QCoreApplication::translate("MdiHost", "Open"),
+        QCoreApplication::translate("MdiHost", "The datalog viewer is not built into this program yet:\n%1")
+            .arg(fileName));
+}
+
+void SetDiscoveryFactory(TDiscoveryFactory factory)
+{
+    DiscoveryFactory() = std::move(factory);
+}
+
+QWidget *CreateDiscoveryWindow()
+{
+    if (DiscoveryFactory())
+        return DiscoveryFactory()();
+    auto *placeholder = new QWidget;
+    placeholder->setObjectName(QStringLiteral("FindForm"));
+    placeholder->setWindowTitle(QCoreApplication::translate("MdiHost", "Device Discovery"));
+    placeholder->resize(388, 534);
+    return placeholder;
 }
 
 } // namespace ulk

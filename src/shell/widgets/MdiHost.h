@@ -1,7 +1,14 @@
 #pragma once
 // Where child windows go: the main window registers its MDI area at creation;
 // windows created later (detector, preset, viewer, chart) add themselves here.
+//
+// The datalog viewer and the discovery window live in libraries built on top
+// of these widgets, so the shell reaches them through two hooks that ulk-tool's
+// main() sets: whoever opens a datalog file (File/Open, the end of a download)
+// calls OpenDatalog, and start-up asks CreateDiscoveryWindow for its window.
 #include <QWidget>
+
+#include <functional>
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -14,5 +21,17 @@ QMdiArea *MdiArea();
 // Adds the widget as an MDI child (or shows it as a top-level window when no
 // MDI area is registered, as in widget tests). Returns the subwindow, if any.
 QMdiSubWindow *ShowMdiChild(QWidget *child);
+
+using TDatalogOpener = std::function<void(const QString &fileName)>;
+void SetDatalogOpener(TDatalogOpener opener);
+// Opens the datalog file in a new viewer window; says so in a message box
+// when no viewer is built into the program.
+void OpenDatalog(const QString &fileName);
+
+using TDiscoveryFactory = std::function<QWidget *()>;
+void SetDiscoveryFactory(TDiscoveryFactory factory);
+// Creates the discovery window (not yet shown); an empty window with its
+// caption when no discovery window is built into the program.
+QWidget *CreateDiscoveryWindow();
 
 } // namespace ulk

@@ -1,0 +1,60 @@
+#pragma once
+// The main window: a multi-document frame holding every other window, with
+// the File and Language menus. Creating it sets up the data folders, restores
+// its placement and reads the command-line flags into AppOptions().
+#include "Language.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+class QAction;
+class QMdiArea;
+
+class TMainForm : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    // `parameters`: the command line without the program name.
+    explicit TMainForm(const QStringList &parameters, QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    void PresetLang(const QString &lang);
+    // Replaces the restart after a language change (tests).
+    void SetRestarter(ulk::TRestarter restarter) { FRestarter = std::move(restarter); }
+
+    QMdiArea *MdiArea() const { return FMdiArea; }
+
+    QAction *ActionFile = nullptr;
+    QAction *ActionOpen = nullptr;
+    QAction *ActionExit = nullptr;
+    QAction *ActionLang = nullptr;
+    QAction *ActionSetLangEN = nullptr;
+    QAction *ActionSetLangPL = nullptr;
+    QAction *ActionSetLangRU = nullptr;
+
+signals:
+    // The window has closed: the program ends.
+    void Closed();
+
+public slots:
+    void ActionFileExecute() {}
+    void ActionOpenExecute();
+    void ActionExitExecute();
+    void ActionLangExecute() {}
+    void ActionSetLangENExecute() { PresetLang(QStringLiteral("ENU")); }
+    void ActionSetLangPLExecute() { PresetLang(QStringLiteral("PLK")); }
+    void ActionSetLangRUExecute() { PresetLang(QStringLiteral("RUS")); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void FormCreate();
+    void CreateMenus();
+    QAction *NewAction(const QString &name, const QString &text, const QString &category);
+
+    QStringList FParameters;
+    QMdiArea *FMdiArea = nullptr;
+    ulk::TRestarter FRestarter = ulk::StartDetached;
+};

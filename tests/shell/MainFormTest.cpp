@@ -1,0 +1,325 @@
+#include "MainForm.h"
+#include "AppState.h"
+#include "DataFolders.h"
+#include "Language.h"
+#include "MdiHost.h"
+#include "SettingsStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTranslator>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+
+// Runs `handle` on the next modal dialog of type T once it is shown.
+template <typename T> void OnNextModal(std::function<void(T *)> handle)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, handle] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            handle(dialog);
+        }
+    });
+    timer->start();
+}
+
+// Each test gets its own settings file and data folder.
+class ShellTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        // Closing a main window must not end the test's later event loops.
+        QApplication::setQuitOnLastWindowClosed(false);
+        savedConfig = qgetenv("XDG_CONFIG_HOME");
+        savedData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_CONFIG_HOME", dir.filePath("config").toLocal8Bit());
+        qputenv("XDG_DATA_HOME", dir.filePath("data").toLocal8Bit());
+        ulk::SetSettingsStore(ulk::CreateSettingsStore(ulk::SettingsFilePath()));
+        ASSERT_NE(ulk::SettingsStore(), nullptr);
+    }
+    void TearDown() override
+    {
+        ulk::SetSettingsStore(nullptr);
+        ulk::SetDatalogOpener(nullptr);
+        qputenv("XDG_CONFIG_HOME", savedConfig);
+        qputenv("XDG_DATA_HOME", savedData);
+    }
+    QSettings File() const { return QSettings(ulk::SettingsFilePath(), QSettings::IniFormat); }
+
+    QTemporaryDir dir;
+    QByteArray savedConfig, savedData;
+};
+
+TEST_F(ShellTest, MainWindowHasItsCaptionMenusAndActions)
+{
+    TMainForm form({});
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("ULKVazu5 1.4.11"));
+    EXPECT_EQ(form.size(), QSize(970, 501));
+    EXPECT_EQ(ulk::MdiArea(), form.MdiArea());
+
+    const struct {
+        const char *name, *text, *category;
+    } actions[] = {
+        {"ActionFile", "&File", "File"},
+        {"ActionOpen", "&Open", "File"},
+        {"ActionExit", "&Exit", "File"},
+        {"ActionLang", "&Language", "Language"},
+        {"ActionSetLangEN", "&English", "Language"},
+        {"ActionSetLangPL", "&Polish", "Language"},
+        {"ActionSetLangRU", "&Russian", "Language"},
+    };
+    for (const auto &a : actions) {
+        auto *action = form.findChild<QAction *>(QLatin1String(a.name));
+        ASSERT_NE(action, nullptr) << a.name;
+        EXPECT_EQ(action->text().toStdString(), a.text);
+        EXPECT_EQ(action->property("Category").toString().toStdString(), a.category) << a.name;
+    }
+
+    const QList<QAction *> bar = form.menuBar()->actions();
+    ASSERT_EQ(bar.size(), 2);
+    EXPECT_EQ(bar[0], form.ActionFile);
+    EXPECT_EQ(bar[1], form.ActionLang);
+    const QList<QAction *> file = form.ActionFile->menu()->actions();
+    ASSERT_EQ(file.size(), 3);
+    EXPECT_EQ(file[0], form.ActionOpen);
+    EXPECT_TRUE(file[1]->isSeparator());
+    EXPECT_EQ(file[2], form.ActionExit);
+    EXPECT_EQ(form.ActionLang->menu()->actions(),
+              (QList<QAction *>{form.ActionSetLangEN, form.ActionSetLangPL, form.ActionSetLangRU}));
+}
+
+TEST_F(ShellTest, CreatingTheWindowSetsFoldersAndOptions)
+{
+    TMainForm form({QStringLiteral("/MODE:cde")});
+    const QString base = dir.filePath("data") + QStringLiteral("/UlkTool/");
+    EXPECT_EQ(SoftStatus.LogDir, base + "logs/");
+    EXPECT_EQ(SoftStatus.RepDir, base + "reports/");
+    EXPECT_EQ(SoftStatus.PresetDir, base + "presets/");
+    EXPECT_TRUE(QDir(SoftStatus.PresetDir).exists());
+    EXPECT_FALSE(QDir(SoftStatus.LogDir).exists());
+    EXPECT_FALSE(QDir(SoftStatus.RepDir).exists());
+    EXPECT_TRUE(AppOptions().opManufact);
+    EXPECT_TRUE(AppOptions().opShowCO && AppOptions().opShowO2 && AppOptions().opShowH2S);
+    EXPECT_FALSE(AppOptions().opShowCH4 || AppOptions().opShowCO2);
+}
+
+TEST_F(ShellTest, DataFoldersFallBackToTheExecutableFolder)
+{
+    TSoftStatus status;
+    ulk::SetupDataFolders(status, QString(), dir.filePath("bin"));
+    EXPECT_EQ(status.PresetDir, dir.filePath("bin") + "/presets/");
+    EXPECT_EQ(status.LogDir, dir.filePath("bin") + "/logs/");
+    EXPECT_TRUE(QDir(status.PresetDir).exists());
+}
+
+TEST_F(ShellTest, PlacementRoundTripKeepsStateAndNormalGeometry)
+{
+    const struct {
+        Qt::WindowState state;
+        int code;
+    } cases[] = {{Qt::WindowNoState, 0}, {Qt::WindowMaximized, 1}, {Qt::WindowMinimized, 2}};
+    for (const auto &c : cases) {
+        const QRect normal(40 + c.code, 60, 700 + c.code, 400);
+        {
+            TMainForm form({});
+            form.show();
+            form.setGeometry(normal);
+            form.setWindowState(c.state);
+            form.close();
+        }
+        QSettings file = File();
+        EXPECT_EQ(file.value("MainForm/MainFormState").toInt(), c.code);
+        EXPECT_EQ(file.value("MainForm/MainFormLeft").toInt(), normal.x()) << c.code;
+        EXPECT_EQ(file.value("MainForm/MainFormWidth").toInt(), normal.width()) << c.code;
+
+        TMainForm again({});
+        EXPECT_EQ(again.windowState(), c.state) << c.code;
+        again.setWindowState(Qt::WindowNoState);
+        again.show();
+        EXPECT_EQ(again.geometry(), normal) << c.code;
+    }
+}
+
+TEST_F(ShellTest, PlacementFailsWithoutStoreOrState)
+{
+    QWidget w;
+    w.setGeometry(10, 20, 300, 200);
+    EXPECT_FALSE(ulk::LoadFormPlacement("MainForm", &w)); // nothing stored yet
+
+    {
+        QSettings file = File();
+        file.setValue("MainForm/MainFormLeft", 5);
+    }
+    EXPECT_FALSE(ulk::LoadFormPlacement("MainForm", &w)); // no state value
+    EXPECT_EQ(w.geometry(), QRect(10, 20, 300, 200));
+
+    // An unreadable value stops the restore; what came before it stays.
+    {
+        QSettings file = File();
+        file.setValue("MainForm/MainFormState", 1);
+        file.setValue("MainForm/MainFormTop", 7);
+        file.setValue("MainForm/MainFormWidth", "wide");
+    }
+    EXPECT_FALSE(ulk::LoadFormPlacement("MainForm", &w));
+    EXPECT_TRUE(w.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(w.geometry().topLeft(), QPoint(5, 7));
+
+    ulk::SetSettingsStore(nullptr);
+    EXPECT_FALSE(ulk::SaveFormPlacement("MainForm", &w));
+    EXPECT_FALSE(ulk::LoadFormPlacement("MainForm", &w));
+}
+
+TEST_F(ShellTest, StoreIsAbsentWhenItsFolderCannotBeMade)
+{
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_EQ(ulk::CreateSettingsStore(dir.filePath("blocker/ulk-tool.conf")), nullptr);
+}
+
+TEST_F(ShellTest, LanguageChangeStoresTheCodeAndRestartsWithTheSameParameters)
+{
+    const QStringList parameters{QStringLiteral("/MODE:ab"), QStringLiteral("/manufacturing")};
+    TMainForm form(parameters);
+    form.show();
+    std::vector<ulk::TRestartRequest> restarts;
+    form.SetRestarter([&](const ulk::TRestartRequest &r) {
+        restarts.push_back(r);
+        return true;
+    });
+    bool closed = false;
+    QObject::connect(&form, &TMainForm::Closed, [&] { closed = true; });
+
+    form.ActionSetLangPL->trigger();
+
+    EXPECT_EQ(File().value(ulk::LanguageKey(QCoreApplication::applicationFilePath())).toString(), "PLK");
+    EXPECT_EQ(ulk::ReadLanguageCode(ulk::SettingsFilePath(), QCoreApplication::applicationFilePath()), "PLK");
+    ASSERT_EQ(restarts.size(), 1u);
+    EXPECT_EQ(restarts[0].Program, QCoreApplication::applicationFilePath());
+    EXPECT_EQ(restarts[0].Arguments, parameters);
+    EXPECT_EQ(restarts[0].ParameterText(), QStringLiteral(" /MODE:ab /manufacturing"));
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(File().value("MainForm/MainFormState").toInt(), 0); // placement stored before the restart
+}
+
+TEST_F(ShellTest, LanguageChangeFailuresKeepTheProgramRunning)
+{
+    TMainForm form({});
+    form.show();
+    int restarts = 0;
+    bool closed = false;
+    QObject::connect(&form, &TMainForm::Closed, [&] { closed = true; });
+
+    // The new process cannot be started: say so and carry on.
+    form.SetRestarter([&](const ulk::TRestartRequest &) { return ++restarts, false; });
+    QString text;
+    OnNextModal<QMessageBox>([&](QMessageBox *box) {
+        text = box->text();
+        box->reject();
+    });
+    form.ActionSetLangRU->trigger();
+    EXPECT_EQ(restarts, 1);
+    EXPECT_TRUE(text.startsWith("Unable to start")) << text.toStdString();
+    EXPECT_FALSE(closed);
+
+    // The settings file cannot be written: the message, no restart.
+    QFile blocker(dir.filePath("blocker"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("XDG_CONFIG_HOME", dir.filePath("blocker/config").toLocal8Bit());
+    QMessageBox::StandardButtons buttons;
+    OnNextModal<QMessageBox>([&](QMessageBox *box) {
+        text = box->text();
+        buttons = box->standardButtons();
+        box->reject();
+    });
+    form.ActionSetLangEN->trigger();
+    EXPECT_EQ(text, QStringLiteral("Unable to create registry key Software\\Embarcadero\\Locales"));
+    EXPECT_EQ(buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    EXPECT_EQ(restarts, 1);
+    EXPECT_FALSE(closed);
+}
+
+TEST_F(ShellTest, OpenShowsTheDatalogDialogAndOpensTheChosenFile)
+{
+    TMainForm form({});
+    form.show();
+    QDir().mkpath(SoftStatus.LogDir);
+    const QString path = SoftStatus.LogDir + "012.345.ulk";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QStringList opened;
+    ulk::SetDatalogOpener([&](const QString &p) { opened << p; });
+
+    OnNextModal<QFileDialog>([&](QFileDialog *d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("LogOpenDialog"));
+        EXPECT_EQ(d->nameFilters(), (QStringList{"ULK datalog (*.ulk)", "All files (*)"}));
+        EXPECT_EQ(d->selectedNameFilter(), QStringLiteral("ULK datalog (*.ulk)"));
+        EXPECT_EQ(d->defaultSuffix(), QStringLiteral("ulk"));
+        EXPECT_EQ(QDir(d->directory()).absolutePath() + "/", SoftStatus.LogDir);
+        d->selectFile(path);
+        static_cast<QDialog *>(d)->accept(); // QFileDialog::accept checks the file
+    });
+    form.ActionOpen->trigger();
+    EXPECT_EQ(opened, QStringList{path});
+
+    OnNextModal<QFileDialog>([](QFileDialog *d) { d->reject(); });
+    form.ActionOpen->trigger();
+    EXPECT_EQ(opened.size(), 1);
+}
+
+TEST_F(ShellTest, WithoutViewerOpeningADatalogSaysSo)
+{
+    TMainForm form({});
+    form.show();
+    QString text;
+    OnNextModal<QMessageBox>([&](QMessageBox *box) {
+        text = box->text();
+        box->accept();
+    });
+    ulk::OpenDatalog("x.ulk");
+    EXPECT_TRUE(text.contains("x.ulk"));
+
+    QWidget *discovery = ulk::CreateDiscoveryWindow();
+    EXPECT_EQ(discovery->windowTitle(), QStringLiteral("Device Discovery"));
+    delete discovery;
+}
+
+TEST_F(ShellTest, StoredLanguageSelectsTheTranslation)
+{
+    EXPECT_FALSE(ulk::InstallTranslation(*qApp, "ENU"));
+    EXPECT_FALSE(ulk::InstallTranslation(*qApp, "XYZ"));
+    const struct {
+        const char *code, *file;
+    } cases[] = {{"PLK", "&Plik"}, {"RUS", "&Файл"}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(ulk::InstallTranslation(*qApp, c.code));
+        {
+            TMainForm form({});
+            EXPECT_EQ(form.ActionFile->text(), QString::fromUtf8(c.file));
+        }
+        for (QTranslator *t : qApp->findChildren<QTranslator *>()) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    }
+}
+
+} // namespace
