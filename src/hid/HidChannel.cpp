@@ -10,6 +10,7 @@ namespace
 // After a failed read cycle (device gone, read error) the loop waits this long
 // before the next one, instead of spinning until the channel is closed.
 constexpr int kFailedCyclePauseMs = 100;
+constexpr int kReportsPerWakeup = 64;
 } // namespace
 
 TQXhidReceiveLoop::TQXhidReceiveLoop(Callback onReceive) : FOnReceiveEvent(std::move(onReceive))
@@ -135,13 +136,19 @@ bool TQXhidReceiveLoop::ReadCycle()
         return true; // stop requested
     if ((fds[0].revents & (POLLIN | POLLERR | POLLHUP | POLLNVAL)) == 0)
         return true;
-    const long n = FDevice->Read(FReceiveBuf.data(), FReceiveBuf.size());
-    if (n < 0) {
-        FGone = true;
-        return false;
+    // Take what is queued before waiting again: one wake-up per burst, not
+    // per report.
+    for (int i = 0; i < kReportsPerWakeup && !FTerminate; ++i) {
+        const long n = FDevice->Read(FReceiveBuf.data(), FReceiveBuf.size());
+        if (n < 0) {
+            FGone = true;
+            return false;
+        }
+        if (n == 0)
+            break;
+        if (FOnReceiveEvent)
+            FOnReceiveEvent(FReceiveBuf.data(), static_cast<std::uint16_t>(n));
     }
-    if (n > 0 && FOnReceiveEvent)
-        FOnReceiveEvent(FReceiveBuf.data(), static_cast<std::uint16_t>(n));
     return true;
 }
 

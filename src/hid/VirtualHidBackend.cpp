@@ -81,14 +81,17 @@ public:
 
     bool Write(const std::uint8_t *buf, std::size_t size) override
     {
-        pollfd p{fd_, POLLOUT, 0};
-        int r;
-        do {
-            r = ::poll(&p, 1, kWriteTimeoutMs);
-        } while (r < 0 && errno == EINTR);
-        if (r <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
-            return false;
-        const ssize_t n = ::send(fd_, buf, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        ssize_t n = ::send(fd_, buf, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
+            pollfd p{fd_, POLLOUT, 0};
+            int r;
+            do {
+                r = ::poll(&p, 1, kWriteTimeoutMs);
+            } while (r < 0 && errno == EINTR);
+            if (r <= 0 || (p.revents & (POLLERR | POLLHUP | POLLNVAL)))
+                return false;
+            n = ::send(fd_, buf, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+        }
         return n == static_cast<ssize_t>(size);
     }
 
