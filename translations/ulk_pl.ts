@@ -17,6 +17,10 @@
         <source>Device Discovery</source>
         <translation>Wyszukiwanie urządzeń</translation>
     </message>
+    <message>
+        <source>Device discovery is not built into this program yet.</source>
+        <translation>Wyszukiwanie urządzeń nie jest jeszcze wbudowane w ten program.</translation>
+    </message>
 </context>
 <context>
     <name>TMainForm</name>

@@ -17,6 +17,10 @@
         <source>Device Discovery</source>
         <translation>Поиск устройств</translation>
     </message>
+    <message>
+        <source>Device discovery is not built into this program yet.</source>
+        <translation>Поиск устройств ещё не встроен в эту программу.</translation>
+    </message>
 </context>
 <context>
     <name>TMainForm</name>

@@ -26,6 +26,8 @@ TMainForm::TMainForm(const QStringList &parameters, QWidget *parent)
     setWindowTitle(tr("ULKVazu5 1.4.11"));
     FMdiArea = new QMdiArea(this);
     FMdiArea->setObjectName(QStringLiteral("MdiArea"));
+    FMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    FMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(FMdiArea);
     ulk::SetMdiArea(FMdiArea);
     CreateMenus();

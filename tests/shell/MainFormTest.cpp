@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -297,9 +298,13 @@ TEST_F(ShellTest, WithoutViewerOpeningADatalogSaysSo)
     ulk::OpenDatalog("x.ulk");
     EXPECT_TRUE(text.contains("x.ulk"));
 
+    // The stand-in discovery window keeps its client area inside the MDI frame.
     QWidget *discovery = ulk::CreateDiscoveryWindow();
     EXPECT_EQ(discovery->windowTitle(), QStringLiteral("Device Discovery"));
-    delete discovery;
+    QMdiSubWindow *sub = ulk::ShowMdiChild(discovery);
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->mdiArea(), form.MdiArea());
+    EXPECT_EQ(discovery->size(), QSize(388, 534));
 }
 
 TEST_F(ShellTest, StoredLanguageSelectsTheTranslation)

@@ -1,10 +1,12 @@
 #include "MdiHost.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QVBoxLayout>
 
 namespace ulk
 {
@@ -42,8 +44,15 @@ QMdiSubWindow *ShowMdiChild(QWidget *child)
         child->show();
         return nullptr;
     }
+    // A window sized by its creator keeps that client area inside the frame.
+    const bool sized = child->testAttribute(Qt::WA_Resized);
+    const QSize clientSize = child->size();
     QMdiSubWindow *sub = g_area->addSubWindow(child);
     sub->setAttribute(Qt::WA_DeleteOnClose);
+    if (sized) {
+        const QMargins frame = sub->contentsMargins();
+        sub->resize(clientSize.grownBy(frame));
+    }
     child->show();
     return sub;
 }
@@ -77,6 +86,13 @@ QWidget *CreateDiscoveryWindow()
     auto *placeholder = new QWidget;
     placeholder->setObjectName(QStringLiteral("FindForm"));
     placeholder->setWindowTitle(QCoreApplication::translate("MdiHost", "Device Discovery"));
+    auto *layout = new QVBoxLayout(placeholder);
+    auto *note = new QLabel(
+        QCoreApplication::translate("MdiHost", "Device discovery is not built into this program yet."),
+        placeholder);
+    note->setWordWrap(true);
+    note->setAlignment(Qt::AlignCenter);
+    layout->addWidget(note);
     placeholder->resize(388, 534);
     return placeholder;
 }
