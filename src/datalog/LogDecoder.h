@@ -18,8 +18,8 @@ struct TLogRow {
 class TLogRowDecoder
 {
 public:
-    // `decimalSeparator` is the user's locale's, used only by the zero-change
-    // text; every other number is written with '.'.
+    // The store must outlive the decoder. `decimalSeparator` is the user's locale's, used only by the
+    // zero-change text; every other number is written with '.'.
     TLogRowDecoder(const TLogUserAll &store, int logVersion, TLogTexts texts = TLogTexts::Current(),
                    char decimalSeparator = '.');
 
