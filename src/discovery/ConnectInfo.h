@@ -10,7 +10,8 @@
 
 class TZMlinkUSB;
 
-class TConnectInfo : public QObject {
+class TConnectInfo : public QObject
+{
     Q_OBJECT
 public:
     using QObject::QObject;

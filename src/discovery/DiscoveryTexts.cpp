@@ -24,4 +24,12 @@ QString CradleStateText(std::uint8_t flags)
     return {};
 }
 
+QString UnopenableText(const QString &path, const QString &reason)
+{
+    return QCoreApplication::translate("TFindForm",
+                                       "The cradle %1 cannot be opened (%2). Install the udev rules file %3 "
+                                       "and plug the cradle in again.")
+        .arg(path, reason, QLatin1String(kCradleRulesFile));
+}
+
 } // namespace ulk

@@ -13,4 +13,10 @@ QString DeviceNumText(std::uint16_t deviceNum);
 // empty (no state reported, or neither charging nor failed).
 QString CradleStateText(std::uint8_t flags);
 
+// The udev rules file that gives users access to real cradles.
+constexpr const char *kCradleRulesFile = "70-ulk-cradle.rules";
+
+// Why a cradle the system lists is not in the list, and what to do about it.
+QString UnopenableText(const QString &path, const QString &reason);
+
 } // namespace ulk
