@@ -95,7 +95,8 @@ bool LoadFormPlacement(const QString &name, QWidget *window)
     // values before it and the state still apply.
     int left = 0, top = 0, width = 0, height = 0;
     QRect r = window->geometry();
-    bool ok = ReadInt(*s, name + QStringLiteral("Left"), left) && ReadInt(*s, name + QStringLiteral("Top"), top);
+    bool ok =
+        ReadInt(*s, name + QStringLiteral("Left"), left) && ReadInt(*s, name + QStringLiteral("Top"), top);
     if (ok) {
         r.moveTo(left, top);
         ok = ReadInt(*s, name + QStringLiteral("Width"), width);
@@ -110,10 +111,17 @@ bool LoadFormPlacement(const QString &name, QWidget *window)
 
     const Qt::WindowStates rest = window->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     switch (code) {
-    case psNormal: window->setWindowState(rest); break;
-    case psMaximized: window->setWindowState(rest | Qt::WindowMaximized); break;
-    case psMinimized: window->setWindowState(rest | Qt::WindowMinimized); break;
-    default: break;
+    case psNormal:
+        window->setWindowState(rest);
+        break;
+    case psMaximized:
+        window->setWindowState(rest | Qt::WindowMaximized);
+        break;
+    case psMinimized:
+        window->setWindowState(rest | Qt::WindowMinimized);
+        break;
+    default:
+        break;
     }
     return ok;
 }
