@@ -43,7 +43,7 @@ enum GasColumn {
     ColFilter,
     ColMax
 };
-constexpr int kGasColumnWidth[] = {48, 78, 84, 84, 76, 72, 72, 80, 236, 86, 86};
+constexpr int kGasColumnWidth[] = {48, 78, 84, 84, 76, 72, 72, 80, 204, 86, 86};
 
 template <std::size_t N> QStringList Items(const std::array<std::string_view, N> &items)
 {
@@ -549,6 +549,8 @@ QWidget *TDeviceForm::BuildMetrologyPage()
     CoefH2SGroupBox =
         table(tr(" Coef. H2S"), "CoefH2SGroupBox", StringGridH2S, "StringGridH2S", ulk::CoefTable::H2S);
     table(tr(" Coef. CHEM3"), "CoefCHEM3GroupBox", StringGridChem3, "StringGridChem3", ulk::CoefTable::CHEM3);
+    for (QGroupBox *group : body->findChildren<QGroupBox *>(QString(), Qt::FindDirectChildrenOnly))
+        static_cast<QVBoxLayout *>(group->layout())->addStretch(1);
     row->addStretch(1);
     scroll->setWidget(body);
     layout->addWidget(scroll, 1);
