@@ -1,0 +1,346 @@
+#include "PresetState.h"
+
+#include "CoefRows.h"
+#include "ConversionError.h"
+#include "GasSettingsMessage.h"
+#include "Options.h"
+
+namespace ulk
+{
+
+namespace
+{
+
+// Creation limits of the alarm edits. The custom channel's alarm 2 stops at
+// 5.0, below its alarm 1's 500.
+constexpr FloatLimits kCustomAlarm1Limits{1.0f, 500.0f};
+constexpr FloatLimits kCustomAlarm2Limits{1.0f, 5.0f};
+// The log interval goes out as 16 bits; the edit holds no more than that.
+constexpr IntLimits kLogPeriodLimits{0, 65535};
+
+std::vector<QString> ToQStrings(const std::vector<std::string> &texts)
+{
+    std::vector<QString> out;
+    out.reserve(texts.size());
+    for (const std::string &t : texts)
+        out.push_back(QString::fromStdString(t));
+    return out;
+}
+
+bool InRange(int index, int count)
+{
+    return index >= 0 && index < count;
+}
+
+void SetIndex(int &list, const std::optional<int> &index, int count)
+{
+    if (index && InRange(*index, count))
+        list = *index;
+}
+
+void SetFloat(TFloatSpin &spin, const std::optional<double> &v)
+{
+    if (v)
+        spin.Set(float(*v));
+}
+
+void SetBool(bool &box, const std::optional<bool> &v)
+{
+    if (v)
+        box = *v;
+}
+
+void ReadColumn(std::vector<QString> &cells, const std::optional<PresetCoefColumn> &column)
+{
+    if (!column)
+        return;
+    for (std::size_t row = 0; row < cells.size() && row < column->size(); ++row)
+        if ((*column)[row])
+            cells[row] = *(*column)[row];
+}
+
+PresetCoefColumn Column(const std::vector<QString> &cells)
+{
+    return PresetCoefColumn(cells.begin(), cells.end());
+}
+
+void InitialAlarmLimits(TPresetState &s, bool withH2S)
+{
+    s.Alarm1CH4.Limits = s.Alarm2CH4.Limits = CH4AlarmLimits(kUnitVol);
+    s.Alarm1CO2.Limits = kCustomAlarm1Limits;
+    s.Alarm2CO2.Limits = kCustomAlarm2Limits;
+    s.Alarm1O2.Limits = s.Alarm2O2.Limits = O2AlarmLimits();
+    s.Alarm1CO.Limits = s.Alarm2CO.Limits = COAlarmLimits(kUnitPpm, kPresetCOFactor);
+    if (withH2S)
+        s.Alarm1H2S.Limits = s.Alarm2H2S.Limits = H2SAlarmLimits(kUnitPpm);
+}
+
+} // namespace
+
+void TFloatSpin::Set(float v)
+{
+    if (Limits.Min != Limits.Max)
+        v = Clamp(v, Limits);
+    // The edit keeps its value as text with Digits decimals.
+    Value = QString::number(double(v), 'f', Digits).toFloat();
+    Valid = true;
+    InvalidText.clear();
+}
+
+float TFloatSpin::Get() const
+{
+    if (!Valid)
+        throw ConversionError(InvalidText);
+    return Value;
+}
+
+void TIntSpin::Set(int v)
+{
+    Value = Limits.Min == Limits.Max ? v : Clamp(v, Limits);
+}
+
+std::vector<QString> &TPresetState::Coef(TPresetCoefTable table)
+{
+    switch (table) {
+    case pcO2:
+        return CoefO2;
+    case pcCO:
+        return CoefCO;
+    case pcH2S:
+        return CoefH2S;
+    case pcCHEM3:
+        break;
+    }
+    return CoefCHEM3;
+}
+
+TPresetState TPresetState::Created(LocalTime now)
+{
+    TPresetState s;
+    s.Alarm1CH4.Digits = s.Alarm2CH4.Digits = 2;
+    s.Alarm1CO2.Digits = s.Alarm2CO2.Digits = 2;
+    s.Alarm1O2.Digits = s.Alarm2O2.Digits = 1;
+    s.Alarm1H2S.Digits = s.Alarm2H2S.Digits = 1;
+    InitialAlarmLimits(s, true);
+    // The edits start at 0 and show it clamped.
+    for (TFloatSpin *f : {&s.Alarm1CH4, &s.Alarm2CH4, &s.Alarm1CO2, &s.Alarm2CO2, &s.Alarm1O2, &s.Alarm2O2,
+                          &s.Alarm1H2S, &s.Alarm2H2S})
+        f->Set(0);
+    s.Alarm1CO.Set(0);
+    s.Alarm2CO.Set(0);
+    s.LogPeriod.Limits = kLogPeriodLimits;
+    s.DeviceNum.Limits = DeviceNumLimits();
+    s.CoefO2.assign(kPresetO2Rows, QStringLiteral("0"));
+    s.CoefCO.assign(kPresetCellRows, QStringLiteral("0"));
+    s.CoefH2S.assign(kPresetCellRows, QStringLiteral("0"));
+    s.CoefCHEM3.assign(kPresetCellRows, QString());
+    s.ManufDate = now;
+    return s;
+}
+
+void TPresetState::ShowReadout(const TAllInfo &ee, bool h2sMode, char sep)
+{
+    const TGasSettings &g = ee.GasSettings;
+    const uint8_t *o = g.OptionFlags;
+
+    DeviceNum.Set(ee.DeviceNum);
+    LogPeriod.Set(ee.LogPeriod);
+
+    CoefCO = ToQStrings(CoefCellTexts(ee.CoefCO, sep));
+    CoefO2 = ToQStrings(CoefO2Texts(ee.CoefO2, sep));
+    CoefCHEM3 = ToQStrings(CoefCellTexts(ee.CoefCHEM3, sep));
+
+    // Values go in as stored units (% VOL, ppm) into the limits of those
+    // units; the unit handlers below then convert into the units shown, even
+    // when a unit was picked before the read-out came.
+    // The H2S values are replaced only by an extended read-out.
+    InitialAlarmLimits(*this, h2sMode);
+    CH4DimensionSelected = CODimensionSelected = 0;
+    if (h2sMode)
+        H2SDimensionSelected = 0;
+
+    if (h2sMode) {
+        const uint8_t display = o[opt::Display];
+        DisplayModel2 = display & opt::DisplayModel2;
+        CODimension = (display & opt::COInMg) ? kUnitMg : kUnitPpm;
+        H2SDimension = (display & opt::H2SInMg) ? kUnitMg : kUnitPpm;
+        COComboSensor = display & opt::COH2SCombo;
+        CH4Dimension = (display & opt::CH4InLel) ? kUnitLel : kUnitVol;
+        if (display & opt::COGasNO)
+            COTitle = 1;
+        else if (display & opt::COGasNO2)
+            COTitle = 2;
+        else if (display & opt::COGasSO2)
+            COTitle = 3;
+        else
+            COTitle = 0;
+        SensAutoZero = o[opt::Sensor] & opt::AutoZero;
+        // A gas this list does not offer leaves nothing selected; the gas
+        // message then keeps the byte as read.
+        CH4Type = InRange(o[opt::CH4Gas], 3) ? int(o[opt::CH4Gas]) : kNoSelection;
+        CO2SensorType = (g.Flags & flags::Chem3) ? 1 : 0;
+        const Bias h2sBias = BiasOf(uint16_t(o[opt::H2SBias] | (o[opt::H2SBias + 1] << 8)));
+        H2SBias = h2sBias.Position;
+        H2SBiasNegative = h2sBias.Negative;
+        const Bias chem3Bias = BiasOf(uint16_t(o[opt::Chem3Bias] | (o[opt::Chem3Bias + 1] << 8)));
+        CHEM3Bias = chem3Bias.Position;
+        Chem3BiasNegative = chem3Bias.Negative;
+        CoefH2S = ToQStrings(CoefCellTexts(ee.CoefH2S, sep));
+        Alarm1H2S.Set(float(g.Alarm1.H2S / 10.0L));
+        Alarm2H2S.Set(float(g.Alarm2.H2S / 10.0L));
+        H2SEnabled = g.Flags & flags::H2S;
+    }
+
+    Alarm1CH4.Set(float(g.Alarm1.CH4 / 100.0L));
+    Alarm2CH4.Set(float(g.Alarm2.CH4 / 100.0L));
+    Alarm1CO2.Set(float(g.Alarm1.CO2 / 100.0L));
+    Alarm2CO2.Set(float(g.Alarm2.CO2 / 100.0L));
+    Alarm1O2.Set(float(g.Alarm1.O2 / 10.0L));
+    Alarm2O2.Set(float(g.Alarm2.O2 / 10.0L));
+    Alarm1CO.Set(g.Alarm1.CO);
+    Alarm2CO.Set(g.Alarm2.CO);
+
+    CH4DimensionChange();
+    CODimensionChange();
+    H2SDimensionChange();
+
+    CH4Enabled = g.Flags & flags::CH4;
+    CO2Enabled = g.Flags & flags::CO2;
+    O2Enabled = g.Flags & flags::O2;
+    COEnabled = g.Flags & flags::CO;
+    RangeCO = (g.Flags & (h2sMode ? flags::RangeCO : flags::BasicRangeCO)) ? 1 : 0;
+    if (InRange(ee.LangMode, 3))
+        Language = ee.LangMode;
+}
+
+void TPresetState::CH4DimensionChange()
+{
+    switch (UnitChangeAction(CH4Dimension, CH4DimensionSelected)) {
+    case UnitChangeStep::Reselect:
+        CH4Dimension = CH4DimensionSelected;
+        return;
+    case UnitChangeStep::Unchanged:
+        return;
+    case UnitChangeStep::Convert:
+        break;
+    }
+    const FloatAlarms r = CH4UnitChange(Alarm1CH4.Get(), Alarm2CH4.Get(), CH4Dimension);
+    Alarm1CH4.Limits = Alarm2CH4.Limits = r.Limits;
+    Alarm1CH4.Set(r.Alarm1);
+    Alarm2CH4.Set(r.Alarm2);
+    CH4DimensionSelected = CH4Dimension;
+}
+
+void TPresetState::CODimensionChange()
+{
+    switch (UnitChangeAction(CODimension, CODimensionSelected)) {
+    case UnitChangeStep::Reselect:
+        CODimension = CODimensionSelected;
+        return;
+    case UnitChangeStep::Unchanged:
+        return;
+    case UnitChangeStep::Convert:
+        break;
+    }
+    const IntAlarms r = COUnitChange(Alarm1CO.Value, Alarm2CO.Value, CODimension, kPresetCOFactor);
+    Alarm1CO.Limits = Alarm2CO.Limits = r.Limits;
+    Alarm1CO.Set(r.Alarm1);
+    Alarm2CO.Set(r.Alarm2);
+    CODimensionSelected = CODimension;
+}
+
+void TPresetState::H2SDimensionChange()
+{
+    switch (UnitChangeAction(H2SDimension, H2SDimensionSelected)) {
+    case UnitChangeStep::Reselect:
+        H2SDimension = H2SDimensionSelected;
+        return;
+    case UnitChangeStep::Unchanged:
+        return;
+    case UnitChangeStep::Convert:
+        break;
+    }
+    const FloatAlarms r = H2SUnitChange(Alarm1H2S.Get(), Alarm2H2S.Get(), H2SDimension);
+    Alarm1H2S.Limits = Alarm2H2S.Limits = r.Limits;
+    Alarm1H2S.Set(r.Alarm1);
+    Alarm2H2S.Set(r.Alarm2);
+    H2SDimensionSelected = H2SDimension;
+}
+
+void TPresetState::ApplyPreset(const TPresetDoc &d, bool h2sMode)
+{
+    ReadColumn(CoefO2, d.CoefO2);
+    ReadColumn(CoefCO, d.CoefCO);
+    if (h2sMode)
+        ReadColumn(CoefH2S, d.CoefH2S);
+
+    SetBool(CH4Enabled, d.EnableCH4);
+    SetBool(CO2Enabled, d.EnableCO2);
+    SetBool(COEnabled, d.EnableCO);
+    SetBool(O2Enabled, d.EnableO2);
+    SetIndex(RangeCO, d.COrange, 2);
+    SetBool(H2SEnabled, d.EnableH2S);
+    SetFloat(Alarm1CH4, d.Alarm1CH4);
+    SetFloat(Alarm1CO2, d.Alarm1CO2);
+    if (d.Alarm1CO)
+        Alarm1CO.Set(*d.Alarm1CO);
+    SetFloat(Alarm1O2, d.Alarm1O2);
+    SetFloat(Alarm1H2S, d.Alarm1H2S);
+    SetFloat(Alarm2CH4, d.Alarm2CH4);
+    SetFloat(Alarm2CO2, d.Alarm2CO2);
+    if (d.Alarm2CO)
+        Alarm2CO.Set(*d.Alarm2CO);
+    SetFloat(Alarm2O2, d.Alarm2O2);
+    SetFloat(Alarm2H2S, d.Alarm2H2S);
+
+    if (d.LogInterval)
+        LogPeriod.Set(*d.LogInterval);
+    SetIndex(Language, d.Language, 3);
+}
+
+TPresetDoc TPresetState::ToPreset(bool h2sMode) const
+{
+    TPresetDoc d;
+    d.CoefO2 = Column(CoefO2);
+    d.CoefCO = Column(CoefCO);
+    if (h2sMode)
+        d.CoefH2S = Column(CoefH2S);
+    d.EnableCH4 = CH4Enabled;
+    d.EnableCO2 = CO2Enabled;
+    d.EnableCO = COEnabled;
+    d.EnableO2 = O2Enabled;
+    d.COrange = RangeCO < 0 ? 0 : RangeCO;
+    d.EnableH2S = H2SEnabled;
+    d.Alarm1CH4 = Alarm1CH4.Get();
+    d.Alarm1CO2 = Alarm1CO2.Get();
+    d.Alarm1CO = Alarm1CO.Value;
+    d.Alarm1O2 = Alarm1O2.Get();
+    d.Alarm1H2S = Alarm1H2S.Get();
+    d.Alarm2CH4 = Alarm2CH4.Get();
+    d.Alarm2CO2 = Alarm2CO2.Get();
+    d.Alarm2CO = Alarm2CO.Value;
+    d.Alarm2O2 = Alarm2O2.Get();
+    d.Alarm2H2S = Alarm2H2S.Get();
+    d.LogInterval = LogPeriod.Value;
+    d.Language = Language < 0 ? 0 : Language;
+    return d;
+}
+
+bool TPresetState::AlarmOrderValid() const
+{
+    GasSettingsControls c;
+    c.CH4Alarm1 = Alarm1CH4.Get();
+    c.CH4Alarm2 = Alarm2CH4.Get();
+    c.CO2Alarm1 = Alarm1CO2.Get();
+    c.CO2Alarm2 = Alarm2CO2.Get();
+    c.O2Alarm1 = Alarm1O2.Get();
+    c.O2Alarm2 = Alarm2O2.Get();
+    c.COAlarm1 = Alarm1CO.Value;
+    c.COAlarm2 = Alarm2CO.Value;
+    c.H2SAlarm1 = Alarm1H2S.Get();
+    c.H2SAlarm2 = Alarm2H2S.Get();
+    c.Language = Language < 0 ? 0 : Language;
+    return ulk::AlarmOrderValid(c);
+}
+
+} // namespace ulk

@@ -1,0 +1,124 @@
+#pragma once
+// What the preset window holds, as plain values: every control of the window
+// with its limits, the unit fields, the coefficient texts. The window copies
+// its controls into a TPresetState, lets the functions here do the work
+// (read-out, unit changes, reading and writing presets, default sets) and
+// shows the result; ulkctl runs the same functions without a window.
+#include "Conversions.h"
+#include "PresetDocument.h"
+#include "Records.h"
+#include "TextHelpers.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace ulk
+{
+
+// A float spin edit: its value as its text holds it (clamped, Digits
+// decimals). A text that is not a number is kept as Invalid: reading it
+// fails with ConversionError, putting a value in makes it valid again.
+struct TFloatSpin {
+    float Value = 0;
+    FloatLimits Limits{0, 0};
+    int Digits = 1;
+    bool Valid = true;
+    std::string InvalidText;
+
+    void Set(float v);
+    float Get() const; // throws ConversionError when !Valid
+};
+
+// An integer spin edit: clamps every value put into it.
+struct TIntSpin {
+    int Value = 0;
+    IntLimits Limits{0, 0}; // equal: unbounded
+    void Set(int v);
+};
+
+// List positions; kNoSelection (-1) when nothing is selected.
+enum TPresetCoefTable { pcO2, pcCO, pcH2S, pcCHEM3 };
+
+// The seven default-set buttons.
+enum class TDefaultCoefSet { O2_4OXV, O2_O2A3, O2_S4OX, CO_COAF, CO_ZM4CO, CO_ZM4DT, H2S_ZM4DT };
+
+// Factor of CO in the preset window, whatever gas title is selected.
+constexpr long double kPresetCOFactor = 1.1644L;
+constexpr int kPresetO2Rows = 19;
+constexpr int kPresetCellRows = 14;
+
+struct TPresetState {
+    // CH4
+    bool CH4Enabled = false;
+    TFloatSpin Alarm1CH4, Alarm2CH4;
+    int CH4Type = 0;      // "CH4", "C3H8", "C2H6"
+    int CH4Dimension = 0; // "% VOL", "% LEL"
+    // Custom (the CO2 slot)
+    bool CO2Enabled = false;
+    TFloatSpin Alarm1CO2, Alarm2CO2;
+    int CO2SensorType = kNoSelection; // "CO2", "NO", "NO2", "SO2"
+    int CHEM3SensorAMP = 0;
+    int CHEM3Bias = 0;
+    bool Chem3BiasNegative = false;
+    // CO
+    bool COEnabled = false;
+    TIntSpin Alarm1CO, Alarm2CO;
+    int RangeCO = 0;                // "0-500", "0-2000"
+    int CODimension = kNoSelection; // "ppm", "мг/м3"
+    int COTitle = 0;                // "CO", "NO", "NO2", "SO2"
+    // O2
+    bool O2Enabled = false;
+    TFloatSpin Alarm1O2, Alarm2O2;
+    // H2S
+    bool H2SEnabled = false;
+    TFloatSpin Alarm1H2S, Alarm2H2S;
+    int H2SSensorAMP = 0;
+    int H2SDimension = kNoSelection;
+    int H2SBias = 0;
+    bool H2SBiasNegative = false;
+    // Misc
+    TIntSpin LogPeriod;
+    int Language = 0; // "Polish", "English", "Russian"
+    // Manufacturing
+    bool DisplayModel2 = false, BattCapacity1850 = false, COComboSensor = false, SensAutoZero = false;
+    LocalTime ManufDate{};
+    TIntSpin DeviceNum;
+    bool AutoIncrement = false;
+    // Coefficient value texts, row order as the tables.
+    std::vector<QString> CoefO2, CoefCO, CoefH2S, CoefCHEM3;
+
+    // The units the alarm edits hold their values in.
+    int CH4DimensionSelected = 0, CODimensionSelected = 0, H2SDimensionSelected = 0;
+
+    // The window as created: limits, "0" in the O2, CO and H2S tables.
+    static TPresetState Created(LocalTime now);
+
+    // Shows a settings read-out (EE in the extended layout).
+    void ShowReadout(const TAllInfo &ee, bool h2sMode, char decimalSeparator);
+
+    // Unit-change handlers: convert both alarms of the channel into the
+    // unit selected in its list and set the limits of that unit.
+    void CH4DimensionChange();
+    void CODimensionChange();
+    void H2SDimensionChange();
+
+    // Reading a preset: elements present set their controls, clamped into
+    // the limits of the unit shown; absent ones leave them as they are. The
+    // H2S table is read only for an extended detector.
+    void ApplyPreset(const TPresetDoc &doc, bool h2sMode);
+    // The preset as the preset window writes it (CoefH2S only for an
+    // extended detector). Throws ConversionError for an alarm text that is
+    // not a number.
+    TPresetDoc ToPreset(bool h2sMode) const;
+
+    // Alarm 2 not below alarm 1 (CH4, CO, custom, H2S); O2 the other way
+    // round unless the language is Russian. Throws ConversionError.
+    bool AlarmOrderValid() const;
+
+    void ApplyDefaultSet(TDefaultCoefSet set);
+    std::vector<QString> &Coef(TPresetCoefTable table);
+};
+
+} // namespace ulk
