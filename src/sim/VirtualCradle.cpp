@@ -14,7 +14,8 @@ Report VirtualCradle::StateReport() const
     return r;
 }
 
-std::vector<Report> CradleSession::OnReport(const uint8_t *report, std::size_t length)
+std::vector<Report> CradleSession::OnReport(const uint8_t *report, std::size_t length,
+                                            std::vector<Report> *answers)
 {
     std::vector<Report> out;
     if (report == nullptr || length < 2)
@@ -27,8 +28,10 @@ std::vector<Report> CradleSession::OnReport(const uint8_t *report, std::size_t l
     if (reassembler_.Push(report, length) != Reassembler::Status::Complete)
         return out;
     for (const Packet &p : cradle_.Detector().OnPacket(reassembler_.Data(), reassembler_.Size())) {
+        const bool isAck = p.size() > kLinkTypeOffset && p[kLinkTypeOffset] == kTypeAck;
+        std::vector<Report> &to = (answers != nullptr && !isAck) ? *answers : out;
         const std::vector<Report> segments = SegmentPacket(p, kDeviceSegmentReportId);
-        out.insert(out.end(), segments.begin(), segments.end());
+        to.insert(to.end(), segments.begin(), segments.end());
     }
     return out;
 }

@@ -39,8 +39,11 @@ public:
     explicit CradleSession(VirtualCradle &cradle) : cradle_(cradle) {}
 
     // A received report of `length` bytes; the reports to send back on this
-    // connection, in order.
-    std::vector<Report> OnReport(const uint8_t *report, std::size_t length);
+    // connection, in order. With `answers` given, the acknowledgement stays
+    // in the result and what follows it goes there (to be sent later when
+    // answers are delayed).
+    std::vector<Report> OnReport(const uint8_t *report, std::size_t length,
+                                 std::vector<Report> *answers = nullptr);
 
 private:
     VirtualCradle &cradle_;
