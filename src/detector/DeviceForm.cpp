@@ -19,6 +19,7 @@
 #include <QDate>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -30,6 +31,12 @@ std::vector<TDeviceForm::TabBuilder> &TabBuilders()
 {
     static std::vector<TDeviceForm::TabBuilder> builders;
     return builders;
+}
+
+TDeviceForm::SaveToPresetHandler &SaveToPreset()
+{
+    static TDeviceForm::SaveToPresetHandler handler;
+    return handler;
 }
 
 // The caption's prefix; its Russian translation begins with "Прибор".
@@ -65,6 +72,7 @@ TDeviceForm::TDeviceForm(const TDeviceFormOptions &options, QWidget *parent)
     UpdateTimer->setSingleShot(true);
     connect(UpdateTimer, &QTimer::timeout, this, &TDeviceForm::UpdateTimerTimer);
     BuildUi();
+    resize(1120, 620);
     FormCreate();
     for (const TabBuilder &build : TabBuilders())
         build(*this);
@@ -91,6 +99,7 @@ void TDeviceForm::FormCreate()
     DevicePageControl->setTabVisible(DevicePageControl->indexOf(TabSheetManufacturing),
                                      FOptions.Level == slRoot);
     ActionSaveToPreset->setVisible(!user);
+    ActionSaveToPreset->setEnabled(bool(SaveToPreset()));
     SaveToPresetItem->setVisible(ActionSaveToPreset->isVisible());
 
     if (!FOptions.opManufact)
@@ -183,6 +192,9 @@ void TDeviceForm::OnDeviceData(const std::uint8_t *Packet, std::size_t DataSize)
     // the window is gone by then.
     if (!Packet || DataSize == 0)
         return;
+    if (auto it = FReceiveThreadHandlers.find(Packet[0]); it != FReceiveThreadHandlers.end())
+        if (it->second(Packet, DataSize))
+            return;
     QByteArray packet(reinterpret_cast<const char *>(Packet), qsizetype(DataSize));
     QMetaObject::invokeMethod(
         this, [this, packet] { Dispatch(packet); }, Qt::QueuedConnection);
@@ -344,6 +356,11 @@ void TDeviceForm::RegisterResponseHandler(std::uint8_t code, ResponseHandler han
     FResponseHandlers[code].push_back(std::move(handler));
 }
 
+void TDeviceForm::RegisterReceiveThreadHandler(std::uint8_t code, ReceiveThreadHandler handler)
+{
+    FReceiveThreadHandlers[code] = std::move(handler);
+}
+
 void TDeviceForm::AddReadoutListener(std::function<void()> listener)
 {
     FReadoutListeners.push_back(std::move(listener));
@@ -364,9 +381,15 @@ void TDeviceForm::ActionGetAllExecute()
     SendCommand(ulk::code::ReadAllSettings);
 }
 
+void TDeviceForm::SetSaveToPresetHandler(SaveToPresetHandler handler)
+{
+    SaveToPreset() = std::move(handler);
+}
+
 void TDeviceForm::ActionSaveToPresetExecute()
 {
-    // Filled in by the presets work.
+    if (SaveToPreset())
+        SaveToPreset()(*this);
 }
 
 void TDeviceForm::CloseUnsupported()
@@ -374,7 +397,16 @@ void TDeviceForm::CloseUnsupported()
     FClosing = true;
     DetachLink();
     ShowMessage(QMessageBox::Critical, tr(ulk::kUnsupportedFirmwareMessage));
-    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &TDeviceForm::CloseWindow, Qt::QueuedConnection);
+}
+
+void TDeviceForm::CloseWindow()
+{
+    // Inside the main window the frame goes with the form.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+    else
+        close();
 }
 
 void TDeviceForm::closeEvent(QCloseEvent *event)

@@ -17,7 +17,9 @@
 //    once the entry is gone;
 //  - AddReadoutListener(f): f runs after every read-out (chart series by Flags);
 //  - SetUpdateJob(tag, f) / ArmUpdateTimer(tag): jobs of UpdateTimer beside
-//    the read-out (tag 2: open the downloaded datalog).
+//    the read-out (tag 2: open the downloaded datalog);
+//  - SetSaveToPresetHandler(f) once at start-up: "Save preset" runs f and is
+//    enabled only when a handler is set.
 #include "Catalogue.h"
 #include "Records.h"
 
@@ -88,7 +90,15 @@ public:
     using ResponseHandler = std::function<void(const QByteArray &packet)>;
     using TabBuilder = std::function<void(TDeviceForm &form)>;
     static void RegisterTabBuilder(TabBuilder builder);
+    using SaveToPresetHandler = std::function<void(TDeviceForm &form)>;
+    static void SetSaveToPresetHandler(SaveToPresetHandler handler);
     void RegisterResponseHandler(std::uint8_t code, ResponseHandler handler);
+    // f runs on the link's receive thread with the packet (valid only during
+    // the call) before any copy to the window's thread; returning true keeps
+    // the packet from the window's thread. Register from a tab builder (before
+    // OpenDevice); the datalog download writes its blocks this way.
+    using ReceiveThreadHandler = std::function<bool(const std::uint8_t *packet, std::size_t size)>;
+    void RegisterReceiveThreadHandler(std::uint8_t code, ReceiveThreadHandler handler);
     void AddReadoutListener(std::function<void()> listener);
     void SetUpdateJob(int tag, std::function<void()> job);
     void ArmUpdateTimer(int tag);
@@ -243,6 +253,7 @@ private:
     void AttachLink();
     void ResetAlarmLimits();
     void CloseUnsupported();
+    void CloseWindow();
     void ApplyGenerationVisibility();
     void SetFloat(TFSpinEdit *edit, long double value);
     void CommitGridEdits();
@@ -250,6 +261,7 @@ private:
 
     TDeviceFormOptions FOptions;
     std::map<std::uint8_t, std::vector<ResponseHandler>> FResponseHandlers;
+    std::map<std::uint8_t, ReceiveThreadHandler> FReceiveThreadHandlers;
     std::vector<std::function<void()>> FReadoutListeners;
     std::map<int, std::function<void()>> FUpdateJobs;
     MessageSink FMessageSink;
