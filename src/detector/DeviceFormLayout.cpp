@@ -105,6 +105,7 @@ public:
     {
         Pad(col);
         w->setFixedWidth(kGasColumnWidth[col]);
+        KeepPlace(w);
         FLayout->addWidget(w);
         FNext = col + 1;
     }
@@ -115,6 +116,9 @@ public:
         cell->setLayout(l);
         l->setContentsMargins(0, 0, 0, 0);
         cell->setFixedWidth(kGasColumnWidth[col]);
+        for (int i = 0; i < l->count(); ++i)
+            if (QWidget *w = l->itemAt(i)->widget())
+                KeepPlace(w);
         FLayout->addWidget(cell);
         FNext = col + 1;
     }
@@ -125,6 +129,13 @@ public:
     }
 
 private:
+    // Columns stay in line when the reduced layout hides some cells.
+    static void KeepPlace(QWidget *w)
+    {
+        QSizePolicy policy = w->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        w->setSizePolicy(policy);
+    }
     void Pad(int col)
     {
         for (; FNext < col; ++FNext)

@@ -316,6 +316,17 @@ TEST_F(DeviceFormTest, RendersWithoutPiledUpControls)
         const QString file = QStringLiteral(ULK_BINARY_DIR "/detector-%1.png").arg(page->objectName());
         EXPECT_TRUE(Form->grab().save(file));
     }
+    // The reduced Russian layout of the user mode.
+    TDeviceFormOptions reducedOptions;
+    reducedOptions.RussianUi = true;
+    TDeviceForm reduced(reducedOptions);
+    reduced.setAttribute(Qt::WA_DeleteOnClose, false);
+    reduced.resize(1180, 640);
+    reduced.DevicePageControl->setCurrentWidget(reduced.TabSheetSettings);
+    reduced.show();
+    Idle(20);
+    EXPECT_TRUE(reduced.grab().save(QStringLiteral(ULK_BINARY_DIR "/detector-reduced.png")));
+
     // Every gas row control has room for its text.
     for (auto *combo : Form->findChildren<QComboBox *>()) {
         if (combo->isHidden())

@@ -245,6 +245,25 @@ TEST_F(WritesTest, AcknowledgementsAreShownInTheOrderOfTheAnswers)
     EXPECT_EQ(Messages[1].Icon, QMessageBox::Information);
     EXPECT_EQ(Messages[2].Text, QStringLiteral("Set coefficients CHEM3: OK."));
     EXPECT_EQ(Messages[3].Text, QStringLiteral("Set coefficients H2S: Error!"));
+
+    // While a box is open (its own event loop runs), a later answer waits
+    // for it instead of opening a box on top of it.
+    std::vector<QString> shown;
+    int depth = 0, maxDepth = 0;
+    Form->SetMessageSink([&](QMessageBox::Icon, const QString &text) {
+        maxDepth = std::max(maxDepth, ++depth);
+        shown.push_back(text);
+        if (shown.size() == 1) {
+            Cradle.ReplyAck(31, 0);
+            Idle(300);
+        }
+        --depth;
+    });
+    Cradle.ReplyAck(35, 0);
+    ASSERT_TRUE(WaitFor([&] { return shown.size() == 2; }));
+    EXPECT_EQ(maxDepth, 1);
+    EXPECT_EQ(shown[0], QStringLiteral("Set period: OK."));
+    EXPECT_EQ(shown[1], QStringLiteral("Set language: OK."));
 }
 
 TEST_F(WritesTest, CoefficientWritesParseTheTables)
