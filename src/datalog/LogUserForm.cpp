@@ -249,6 +249,15 @@ void TLogUserForm::SetColumnWidths(const std::array<int, kColumnCount> &widths)
 
 // ---- Loading and filling ------------------------------------------------------
 
+TLogUserForm *TLogUserForm::OpenInNewWindow(const QString &FileName)
+{
+    auto *viewer = new TLogUserForm;
+    ulk::ShowMdiChild(viewer);
+    viewer->repaint(); // visible while the file loads
+    viewer->OpenLogFile(FileName);
+    return viewer;
+}
+
 bool TLogUserForm::OpenLogFile(const QString &FileName)
 {
     SetPanel(0, tr("Opening..."));

@@ -33,6 +33,10 @@ public:
     explicit TLogUserForm(QWidget *parent = nullptr);
     ~TLogUserForm() override;
 
+    // A new viewer shown as a child of the main window, loading `FileName`
+    // (File/Open and the end of every download).
+    static TLogUserForm *OpenInNewWindow(const QString &FileName);
+
     // Loads a datalog into this window and shows all its records; false (and
     // the failure's message) when the file cannot be loaded.
     bool OpenLogFile(const QString &FileName);
