@@ -74,8 +74,8 @@ class CradleServerTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ulk-sim-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = (fs::temp_directory_path() / "ulk-sim-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         dir_ = pattern;
     }
     void TearDown() override
