@@ -1,4 +1,5 @@
 #include "CradleServer.h"
+#include "VirtualDatalog.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -58,6 +59,10 @@ bool ApplyFault(VirtualDetector &detector, const std::string &fault)
     const std::string kind = fault.substr(0, colon);
     if (kind == "drop")
         detector.DropPacket(unsigned(n));
+    else if (kind == "log-stall")
+        detector.Datalog().StallAt(int(n));
+    else if (kind == "log-unplug")
+        detector.Datalog().UnplugAt(int(n));
     else if (kind == "crc")
         detector.CorruptPacket(unsigned(n));
     else
@@ -277,6 +282,9 @@ void CradleServer::Run()
                 }
             }
         }
+        for (auto &slot : cradles_)
+            if (slot->Cradle.Detector().TakeUnplugRequest())
+                Unplug(*slot);
     }
 }
 
@@ -296,6 +304,8 @@ const char *CradleServer::ControlHelp()
            "  accept CRADLE CODE    stop refusing CODE\n"
            "  fault CRADLE drop:N   drop the Nth packet the detector sends from now\n"
            "  fault CRADLE crc:N    send the Nth packet from now with a bad CRC\n"
+           "  fault CRADLE log-stall:N   stop a datalog download before block N\n"
+           "  fault CRADLE log-unplug:N  unplug the cradle before datalog block N\n"
            "  delay CRADLE MS       send answers MS milliseconds after the acknowledgement\n"
            "  charge CRADLE STATE   none | full | charging | fail\n"
            "CRADLE is a label (cradle1, cradle2, ...) or \"all\".\n";
@@ -336,7 +346,7 @@ std::string CradleServer::ApplyControl(const std::string &line)
             d.Refuse(uint8_t(value), verb == "refuse");
         } else if (verb == "fault") {
             if (!ApplyFault(d, arg))
-                return "not a fault (drop:N or crc:N): " + arg;
+                return "not a fault (drop:N, crc:N, log-stall:N, log-unplug:N): " + arg;
         } else if (verb == "delay") {
             if (!ParseUnsigned(arg, 600000, value))
                 return "not a delay in milliseconds: " + arg;

@@ -3,6 +3,7 @@
 #include "Catalogue.h"
 #include "Frames.h"
 #include "TextHelpers.h"
+#include "VirtualDatalog.h"
 
 #include <cstring>
 
@@ -49,6 +50,8 @@ VirtualDetector::VirtualDetector(const DetectorConfig &config)
     : extended_(config.Extended), settings_(DefaultSettings(config))
 {
     InstallSettingsHandlers();
+    datalog_ = std::make_shared<VirtualDatalog>(extended_);
+    VirtualDatalog::Install(*this);
 }
 
 void VirtualDetector::InstallSettingsHandlers()
@@ -148,6 +151,12 @@ void VirtualDetector::Emit(Packet packet, std::vector<Packet> &out)
 std::vector<Packet> VirtualDetector::OnPacket(const uint8_t *packet, std::size_t size)
 {
     std::vector<Packet> out;
+    if (PacketCrcOk(packet, size) && size > kLinkTypeOffset && packet[kLinkTypeOffset] == kTypeAck) {
+        if (ackHandler_)
+            for (Packet &p : ackHandler_(*this))
+                Emit(std::move(p), out);
+        return out;
+    }
     if (!PacketCrcOk(packet, size) || !IsDataPacket(packet, size))
         return out;
     const PacketView view = DataPacketView(packet, size);

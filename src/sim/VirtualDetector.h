@@ -9,13 +9,16 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace ulk::sim
 {
 
 using Packet = std::vector<uint8_t>;
+class VirtualDatalog;
 
 struct DetectorConfig {
     bool Extended = true;
@@ -53,6 +56,15 @@ public:
     void SetHandler(uint8_t code, Handler handler);
     bool HasHandler(uint8_t code) const;
 
+    // Runs for every acknowledgement received; what it returns is sent (the
+    // datalog streams its blocks this way).
+    using AckHandler = std::function<std::vector<Packet>(VirtualDetector &)>;
+    void SetAckHandler(AckHandler handler) { ackHandler_ = std::move(handler); }
+    VirtualDatalog &Datalog() { return *datalog_; }
+    // The cradle is to go away (a fault injected into a stream).
+    void RequestUnplug() { unplugRequested_ = true; }
+    bool TakeUnplugRequest() { return std::exchange(unplugRequested_, false); }
+
     // A refused code is answered with status 1 and changes nothing.
     void Refuse(uint8_t code, bool refuse = true);
     bool IsRefused(uint8_t code) const;
@@ -86,6 +98,9 @@ private:
     std::set<uint8_t> refused_;
     std::set<uint64_t> drop_, corrupt_;
     uint64_t sent_ = 0;
+    AckHandler ackHandler_;
+    std::shared_ptr<VirtualDatalog> datalog_;
+    bool unplugRequested_ = false;
 };
 
 // A plausible settings record of either generation.
