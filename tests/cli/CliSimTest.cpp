@@ -1,0 +1,165 @@
+// ulkctl devices and settings against ulk-sim cradles, run as a user runs them.
+#include "SimProcess.h"
+#include "VirtualDetector.h"
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace
+{
+
+struct Result {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+Result Ulkctl(const ulktest::SimProcess &sim, const std::string &args)
+{
+    const std::string errFile = sim.Dir() + "/stderr.txt";
+    const std::string cmd = std::string(ULK_BINARY_DIR) + "/src/cli/ulkctl " + args + " 2>" + errFile;
+    Result run;
+    FILE *p = ::popen(cmd.c_str(), "r");
+    if (!p)
+        return run;
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
+        run.out.append(buf, n);
+    const int status = ::pclose(p);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    run.err = ss.str();
+    return run;
+}
+
+QJsonDocument Json(const Result &run)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(run.out));
+}
+
+} // namespace
+
+TEST(UlkctlDevices, ListsEveryCradleWithNumberAndState)
+{
+    ulktest::SimProcess sim;
+    ASSERT_TRUE(sim.Start({"--count", "2", "--device-num", "7"}));
+    const Result run = Ulkctl(sim, "devices --json");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const QJsonArray list = Json(run).array();
+    ASSERT_EQ(list.size(), 2);
+    const QJsonObject first = list[0].toObject();
+    EXPECT_EQ(first.keys(), (QStringList{"deviceNum", "established", "path", "state"}));
+    EXPECT_EQ(first["path"].toString().toStdString(), sim.Path("cradle1"));
+    EXPECT_EQ(first["deviceNum"].toString(), "000.007");
+    EXPECT_TRUE(first["established"].toBool());
+    EXPECT_EQ(first["state"].toString(), "Charge");
+    EXPECT_EQ(list[1].toObject()["deviceNum"].toString(), "000.008");
+
+    const Result text = Ulkctl(sim, "devices");
+    EXPECT_EQ(text.code, 0);
+    EXPECT_NE(text.out.find(sim.Path("cradle2") + "  000.008  Charge"), std::string::npos) << text.out;
+}
+
+TEST(UlkctlDevices, ADetectorThatDoesNotAnswerHasNoNumber)
+{
+    ulktest::SimProcess sim;
+    ASSERT_TRUE(sim.Start({"--fault", "drop:2", "--charge", "fail"}));
+    const Result run = Ulkctl(sim, "devices --json");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const QJsonObject cradle = Json(run).array()[0].toObject();
+    EXPECT_EQ(cradle["deviceNum"].toString(), "");
+    EXPECT_FALSE(cradle["established"].toBool());
+    EXPECT_EQ(cradle["state"].toString(), "Charge fail");
+}
+
+TEST(UlkctlSettings, ExtendedDetectorAsJson)
+{
+    ulktest::SimProcess sim;
+    ASSERT_TRUE(sim.Start({"--count", "2", "--device-num", "12345"}));
+    const Result run = Ulkctl(sim, "settings --device 012.346 --json");
+    ASSERT_EQ(run.code, 0) << run.err;
+    const QJsonObject o = Json(run).object();
+    EXPECT_EQ(o["generation"].toString(), "extended");
+    EXPECT_EQ(o["DeviceNum"].toInt(), 12346);
+    for (const char *key : {"SWversionH", "SWversionL", "HWversionH", "HWversionL", "CPUid", "Time",
+                            "DeviceManufDate", "LangMode", "TarPassword", "LogPeriod", "Flags", "FlagsSys",
+                            "Alarm1", "Alarm2", "OptionFlags", "CoefO2", "CoefCO", "CoefH2S", "CoefCHEM3"})
+        EXPECT_TRUE(o.contains(key)) << key;
+    EXPECT_TRUE(o["Alarm2"].toObject().contains("H2S"));
+    EXPECT_EQ(o["Time"].toString().size(), 19); // yyyy-MM-ddTHH:mm:ss, no zone
+
+    // Every coefficient reads back to the float the detector holds.
+    ulk::sim::VirtualDetector detector(ulk::sim::DetectorConfig{});
+    const ulk::TAICoefO2 &o2 = detector.Settings().CoefO2;
+    const QJsonObject coefO2 = o["CoefO2"].toObject();
+    EXPECT_EQ(float(coefO2["InitOfs"].toDouble()), o2.InitOfs);
+    EXPECT_EQ(float(coefO2["TarAmp"].toDouble()), o2.TarAmp);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(float(coefO2[QStringLiteral("P%1").arg(i)].toDouble()), o2.CoefP[i]) << i;
+    EXPECT_EQ(coefO2["dPRS"].toInteger(), o2.dPRS);
+    const QJsonObject coefH2S = o["CoefH2S"].toObject();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(float(coefH2S[QStringLiteral("B%1").arg(i)].toDouble()),
+                  detector.Settings().CoefH2S.CoefB[i]);
+}
+
+TEST(UlkctlSettings, BasicDetectorByPath)
+{
+    ulktest::SimProcess sim;
+    ASSERT_TRUE(sim.Start({"--count", "2", "--generation", "basic"}));
+    const Result run = Ulkctl(sim, "settings --json --path " + sim.Path("cradle2"));
+    ASSERT_EQ(run.code, 0) << run.err;
+    const QJsonObject o = Json(run).object();
+    EXPECT_EQ(o["generation"].toString(), "basic");
+    EXPECT_EQ(o["DeviceNum"].toInt(), 2);
+    EXPECT_FALSE(o["Alarm1"].toObject().contains("H2S"));
+    for (const char *key : {"CoefH2S", "CoefCHEM3", "OptionFlags"})
+        EXPECT_FALSE(o.contains(key)) << key;
+
+    const Result text = Ulkctl(sim, "settings --device 1");
+    EXPECT_EQ(text.code, 0) << text.err;
+    EXPECT_NE(text.out.find("Alarm1.CO: "), std::string::npos) << text.out;
+}
+
+TEST(UlkctlSettings, ErrorsHaveTheirExitCodes)
+{
+    const struct {
+        std::vector<std::string> sim; // empty: no ulk-sim at all
+        std::string args;
+        int code;
+        std::string message;
+    } cases[] = {
+        {{}, "settings", 3, "no cradle attached"},
+        {{"--count", "2"}, "settings", 4, "2 cradles attached"},
+        {{"--count", "2"}, "settings --device 000.009", 3, "no detector with the number 000.009"},
+        {{"--count", "1"}, "settings --path virtual:/nowhere.sock", 3, "no cradle at virtual:/nowhere.sock"},
+        {{"--fault", "drop:2"}, "settings", 5, "did not answer"},
+        {{"--firmware", "2.25"},
+         "settings",
+         6,
+         "Current verison of UlkTool support only devices with firware version from 2.26!"},
+        {{"--hardware", "1.3"}, "settings --device 1", 6, "from 2.26!"},
+        {{"--count", "1"}, "settings --device 12.34", 2, "not a device number"},
+        {{"--count", "1"}, "settings --bogus", 2, "unknown option"},
+    };
+    for (const auto &c : cases) {
+        ulktest::SimProcess sim;
+        if (!c.sim.empty()) {
+            ASSERT_TRUE(sim.Start(c.sim));
+        }
+        const Result run = Ulkctl(sim, c.args);
+        EXPECT_EQ(run.code, c.code) << c.args << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
+        EXPECT_TRUE(run.out.empty()) << c.args;
+    }
+}

@@ -1,0 +1,137 @@
+// The discovery window offscreen against ulk-sim cradles.
+#include "FindForm.h"
+#include "DeviceForm.h"
+#include "SimProcess.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QLabel>
+#include <QTableWidget>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace
+{
+
+bool WaitUntil(const std::function<bool()> &done, int ms = 5000)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+QString Cell(const TFindForm &form, int row, int column)
+{
+    const QTableWidgetItem *item = form.CradleGrid->item(row, column);
+    return item ? item->text() : QStringLiteral("<none>");
+}
+
+QList<TDeviceForm *> DetectorWindows()
+{
+    QList<TDeviceForm *> forms;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *f = qobject_cast<TDeviceForm *>(w))
+            forms << f;
+    return forms;
+}
+
+// ULK_SCREENSHOT_DIR set: the window is saved there as a picture to look at.
+void Snapshot(QWidget &w, const char *name)
+{
+    const QByteArray dir = qgetenv("ULK_SCREENSHOT_DIR");
+    QApplication::processEvents(); // pending layout changes
+    if (!dir.isEmpty())
+        w.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + ".png");
+}
+
+} // namespace
+
+TEST(FindForm, ListsCradlesWithNumbersAndStatesAndFollowsAnUnplug)
+{
+    ulktest::SimProcess sim;
+    ASSERT_TRUE(sim.Start({"--count", "2", "--device-num", "7", "--cradle-period-ms", "100"}));
+    TFindForm form;
+    EXPECT_EQ(form.windowTitle(), "Device Discovery");
+    // User mode by default: Manufacturing is not offered.
+    EXPECT_FALSE(form.ButtonManufacturing->isVisibleTo(&form));
+    form.show(); // activation lists the cradles
+    ASSERT_EQ(form.CradleGrid->rowCount(), 2);
+    ASSERT_TRUE(WaitUntil([&] { return Cell(form, 0, 1) == "000.007" && Cell(form, 1, 1) == "000.008"; }));
+    ASSERT_TRUE(WaitUntil([&] { return Cell(form, 0, 2) == "Charge" && Cell(form, 1, 2) == "Charge"; }));
+    EXPECT_EQ(Cell(form, 0, 0), "1");
+    EXPECT_EQ(Cell(form, 1, 0), "2");
+    EXPECT_FALSE(form.HintLabel->isVisibleTo(&form));
+    Snapshot(form, "discovery-two-cradles");
+
+    form.FormActivate(); // the same cradles again: nothing added
+    EXPECT_EQ(form.CradleGrid->rowCount(), 2);
+
+    sim.Control("unplug cradle1");
+    ASSERT_TRUE(WaitUntil([&] { return form.CradleGrid->rowCount() == 1; }));
+    EXPECT_EQ(form.windowTitle(), "");
+    EXPECT_EQ(Cell(form, 0, 0), "1");
+    EXPECT_EQ(Cell(form, 0, 1), "000.008");
+    sim.Control("charge cradle2 fail");
+    EXPECT_TRUE(WaitUntil([&] { return Cell(form, 0, 2) == "Charge fail"; }));
+}
+
+TEST(FindForm, DoubleClickOpensTheDetectorWindowOnceAndRaisesIt)
+{
+    ulktest::SimProcess sim;
+    ASSERT_TRUE(sim.Start({"--count", "2", "--device-num", "41"}));
+    TFindForm form;
+    form.show();
+    ASSERT_TRUE(WaitUntil([&] { return Cell(form, 1, 1) == "000.042"; }));
+
+    form.CradleGridDblClick(); // no row chosen yet
+    EXPECT_TRUE(DetectorWindows().isEmpty());
+
+    form.CradleGrid->setCurrentCell(1, 1);
+    form.CradleGridDblClick();
+    ASSERT_EQ(DetectorWindows().size(), 1);
+    TDeviceForm *detector = DetectorWindows().front();
+    EXPECT_EQ(detector->Entry(), form.Cradles().Entries()[1]);
+
+    detector->showMinimized();
+    form.CradleGridDblClick();
+    ASSERT_EQ(DetectorWindows().size(), 1);
+    EXPECT_FALSE(detector->isMinimized());
+
+    form.CradleGrid->setCurrentCell(0, 1);
+    form.CradleGridDblClick();
+    EXPECT_EQ(DetectorWindows().size(), 2);
+    for (TDeviceForm *f : DetectorWindows())
+        delete f;
+}
+
+TEST(FindForm, AnEmptyListSaysWhatToDo)
+{
+    ulktest::SimProcess sim; // an empty cradle folder
+    TFindForm form;
+    form.show();
+    EXPECT_EQ(form.CradleGrid->rowCount(), 0);
+    EXPECT_TRUE(form.HintLabel->isVisibleTo(&form));
+    EXPECT_TRUE(form.HintLabel->text().contains("No cradle attached"));
+    Snapshot(form, "discovery-empty");
+
+    // A cradle the system lists but that cannot be opened is named with the
+    // reason and the rules file.
+    form.Cradles().HIDNotify().Scanner = [] {
+        return std::vector<ulk::HidScanEntry>{
+            {"/dev/hidraw3", 0x0483, 0x5754, 0x0100, false, "Permission denied"}};
+    };
+    form.FormActivate();
+    EXPECT_EQ(form.CradleGrid->rowCount(), 0);
+    const QString hint = form.HintLabel->text();
+    EXPECT_TRUE(hint.contains("/dev/hidraw3")) << hint.toStdString();
+    EXPECT_TRUE(hint.contains("Permission denied"));
+    EXPECT_TRUE(hint.contains("70-ulk-cradle.rules"));
+    EXPECT_FALSE(hint.contains("No cradle attached"));
+    Snapshot(form, "discovery-unopenable");
+}
