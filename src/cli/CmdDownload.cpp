@@ -6,6 +6,7 @@
 #include "ZMlinkUSB.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <thread>
@@ -51,11 +52,21 @@ int RunDownload(const std::vector<std::string> &argsIn)
     }
     std::string output;
     bool quiet = false;
+    std::chrono::seconds stallTimeout = kDownloadStallTimeout;
     for (std::size_t i = 0; i < args.size(); ++i) {
         if ((args[i] == "-o" || args[i] == "--output") && i + 1 < args.size()) {
             output = args[++i];
         } else if (args[i].rfind("--output=", 0) == 0) {
             output = args[i].substr(9);
+        } else if (args[i] == "--stall-timeout" && i + 1 < args.size()) {
+            const std::string &v = args[++i];
+            char *end = nullptr;
+            const long seconds = std::strtol(v.c_str(), &end, 10);
+            if (v.empty() || *end != '\0' || seconds < 1 || seconds > 3600) {
+                std::cerr << "ulkctl download: --stall-timeout takes 1 to 3600 seconds\n";
+                return ExitUsage;
+            }
+            stallTimeout = std::chrono::seconds(seconds);
         } else if (args[i] == "-q" || args[i] == "--quiet") {
             quiet = true;
         } else {
@@ -102,7 +113,7 @@ int RunDownload(const std::vector<std::string> &argsIn)
         std::this_thread::sleep_for(100ms);
         if (link->DeviceGone())
             download.Stop(TDownloadState::Unplugged);
-        download.CheckStall();
+        download.CheckStall(stallTimeout);
         p = download.Progress();
         if (bar)
             DrawProgress(p);
@@ -120,9 +131,7 @@ int RunDownload(const std::vector<std::string> &argsIn)
         std::cout << path << "\n";
         return ExitOk;
     case TDownloadState::Stalled:
-        std::cerr << "ulkctl download: no block for "
-                  << std::chrono::duration_cast<std::chrono::seconds>(kDownloadStallTimeout).count() << " s; "
-                  << kept << "\n";
+        std::cerr << "ulkctl download: no block for " << stallTimeout.count() << " s; " << kept << "\n";
         return ExitTimeout;
     case TDownloadState::Unplugged:
         std::cerr << "ulkctl download: the cradle went away; " << kept << "\n";
@@ -137,6 +146,7 @@ int RunDownload(const std::vector<std::string> &argsIn)
 const Registrar registrar{
     Command{"download", "copy a detector's datalog into a .ulk file",
             "usage: ulkctl download [--device NUM | --path PATH] [-o FILE|FOLDER] [-q]\n"
+            "                       [--stall-timeout SECONDS]\n"
             "\n"
             "Streams the detector's whole datalog (8193 blocks, 8 388 865 bytes) into a\n"
             "datalog file the viewer and `ulkctl log` open. The default name is the\n"
@@ -148,6 +158,7 @@ const Registrar registrar{
                 SelectionHelp(false) +
                 "  -o, --output FILE  write FILE (replaced), or the default name in FOLDER\n"
                 "  -q, --quiet        no progress bar\n"
+                "  --stall-timeout S  give up after S seconds without a block (default 10)\n"
                 "\n"
                 "example: ulkctl download --device 012.345 -o ~/logs/\n",
             RunDownload}};
