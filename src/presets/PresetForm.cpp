@@ -227,12 +227,6 @@ QString ChoosePresetFile(QWidget *parent, TPresetDialog kind)
     return save ? WithPresetExtension(name) : name;
 }
 
-QChar PresetDecimalSeparator()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.size() == 1 ? point.at(0) : QLatin1Char('.');
-}
-
 } // namespace ulk
 
 TPresetForm::TPresetForm(QWidget *parent) : QWidget(parent)
@@ -811,7 +805,8 @@ void TPresetForm::RunNextStep()
         SetStatus(FLinkGone ? tr("Device removed") : ulk::StepCaption(step.Step), ulk::StepErrorText());
         return;
     }
-    StallTimer->start();
+    StallTimer->start(
+        int((step.Step == ulk::ssSendEraseLog ? ulk::kEraseAnswerTimeout : ulk::kStepStallTimeout).count()));
 }
 
 void TPresetForm::StepStalled()

@@ -155,6 +155,4 @@ void SetPresetFileChooser(TPresetFileChooser chooser);
 // Returns the chosen name, ".prs" added to a save name typed without one;
 // empty when cancelled.
 QString ChoosePresetFile(QWidget *parent, TPresetDialog kind);
-// The user's locale's decimal separator, as the edits and tables write it.
-QChar PresetDecimalSeparator();
 } // namespace ulk

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstring>
 #include <thread>
 
@@ -258,7 +259,8 @@ TProgramReport RunProgramSequence(TPresetState &s, TAllInfo &ee, bool extended, 
         // Read-outs (code 18) are not answers to a step.
         std::optional<std::vector<std::uint8_t>> answer;
         do {
-            answer = io.WaitAnswer(answerTimeout);
+            answer = io.WaitAnswer(step.Step == ssSendEraseLog ? std::max(answerTimeout, kEraseAnswerTimeout)
+                                                               : answerTimeout);
         } while (answer && !answer->empty() && (*answer)[0] == code::ReadAllSettings);
         if (!answer) {
             report.Outcome = TProgramOutcome::NoAnswer;

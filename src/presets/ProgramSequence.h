@@ -103,11 +103,14 @@ struct TProgramReport {
 };
 
 // Runs every step from the first, each 100 ms after the previous answer.
+// The erase step waits at least kEraseAnswerTimeout.
 TProgramReport RunProgramSequence(TPresetState &s, TAllInfo &ee, bool extended, TProgramIo &io,
                                   std::chrono::milliseconds answerTimeout = std::chrono::seconds(5),
                                   std::chrono::milliseconds pause = std::chrono::milliseconds(100));
 
-// How long a step may wait for its answer before it is reported as stalled.
+// How long a step may wait for its answer before it is reported as stalled;
+// erasing the datalog's flash takes the detector longer.
 constexpr std::chrono::milliseconds kStepStallTimeout{5000};
+constexpr std::chrono::milliseconds kEraseAnswerTimeout{30000};
 
 } // namespace ulk
