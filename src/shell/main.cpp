@@ -13,6 +13,7 @@
 #define ULK_WIRE_DISCOVERY 1
 #endif
 #if defined(ULK_HAVE_DATALOG_UI) && __has_include("LogUserForm.h")
+#include "LogTab.h"
 #include "LogUserForm.h"
 #define ULK_WIRE_DATALOG 1
 #endif
@@ -25,6 +26,7 @@ void WireWindows()
     ulk::SetDiscoveryFactory([] { return new TFindForm; });
 #endif
 #ifdef ULK_WIRE_DATALOG
+    TLogTab::Register(); // the Datalog tab of every detector window
     ulk::SetDatalogOpener([](const QString &fileName) {
         auto *viewer = new TLogUserForm;
         ulk::ShowMdiChild(viewer);
