@@ -4,7 +4,10 @@
 #include "Frames.h"
 #include "ZMlinkUSB.h"
 
+#include <QSocketNotifier>
 #include <algorithm>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 using namespace ulk;
 
@@ -32,6 +35,12 @@ TCradleList::TCradleList(QObject *parent) : QObject(parent)
         DeviceRemove(UIDsOf(hids));
     };
     connect(&FHIDNotify, &TQXHIDNotify::UnopenableChanged, this, &TCradleList::UnopenableChanged);
+
+    FWakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (FWakeFd >= 0) {
+        FWakeNotifier = new QSocketNotifier(FWakeFd, QSocketNotifier::Read, this);
+        connect(FWakeNotifier, &QSocketNotifier::activated, this, &TCradleList::DrainInbox);
+    }
 }
 
 void TCradleList::Enumerate()
@@ -48,6 +57,9 @@ TCradleList::~TCradleList()
     FEntries.clear();
     FHIDNotify.OnDeviceArrival = nullptr;
     FHIDNotify.OnDeviceRemove = nullptr;
+    delete FWakeNotifier;
+    if (FWakeFd >= 0)
+        ::close(FWakeFd);
 }
 
 int TCradleList::IndexOf(const TConnectInfo *entry) const
@@ -97,19 +109,13 @@ void TCradleList::ConnectDevice(TConnectInfo *entry)
     auto *link = new TZMlinkUSB(FNextLinkId++);
     // Receive thread: copy, then hand over to this list's thread.
     link->SetOnCradleSysHookEvent([this](TZMlinkUSB *, int linkId, const std::uint8_t *packet) {
-        if (!packet || packet[0] != kCradleEventState)
-            return;
-        const std::uint8_t flags = packet[kCradleStateReportOffset - 1];
-        QMetaObject::invokeMethod(
-            this, [this, linkId, flags] { ApplyCradleState(linkId, flags); }, Qt::QueuedConnection);
+        if (packet && packet[0] == kCradleEventState)
+            Post({linkId, false, {}, packet[kCradleStateReportOffset - 1]});
     });
     link->SetOnDataReceiveHookEvent(
         [this](TZMlinkUSB *, int linkId, const std::uint8_t *packet, std::uint16_t size) {
-            if (!packet || size == 0 || packet[0] != code::ReadAllSettings)
-                return;
-            QByteArray copy(reinterpret_cast<const char *>(packet), size);
-            QMetaObject::invokeMethod(
-                this, [this, linkId, copy] { ApplySettingsAnswer(linkId, copy); }, Qt::QueuedConnection);
+            if (packet && size > 0 && packet[0] == code::ReadAllSettings)
+                Post({linkId, true, QByteArray(reinterpret_cast<const char *>(packet), size), 0});
         });
     entry->Link = link;
     entry->Established = false;
@@ -154,6 +160,41 @@ void TCradleList::Refresh()
     for (TConnectInfo *entry : FEntries)
         if (!entry->Established && entry->Link)
             entry->Link->SendCommand(code::ReadAllSettings);
+}
+
+void TCradleList::Post(LinkEvent event)
+{
+    bool wake;
+    {
+        std::lock_guard<std::mutex> lock(FInboxMutex);
+        wake = FInbox.empty();
+        FInbox.push_back(std::move(event));
+    }
+    // One wake-up per batch. Without an eventfd, a queued call does it.
+    if (!wake)
+        return;
+    const std::uint64_t one = 1;
+    if (FWakeFd < 0 || ::write(FWakeFd, &one, sizeof one) != sizeof one)
+        QMetaObject::invokeMethod(this, "DrainInbox", Qt::QueuedConnection);
+}
+
+void TCradleList::DrainInbox()
+{
+    if (FWakeFd >= 0) {
+        std::uint64_t count;
+        [[maybe_unused]] const auto n = ::read(FWakeFd, &count, sizeof count);
+    }
+    std::vector<LinkEvent> events;
+    {
+        std::lock_guard<std::mutex> lock(FInboxMutex);
+        events.swap(FInbox);
+    }
+    for (const LinkEvent &e : events) {
+        if (e.Settings)
+            ApplySettingsAnswer(e.LinkId, e.Packet);
+        else
+            ApplyCradleState(e.LinkId, e.Flags);
+    }
 }
 
 void TCradleList::ApplySettingsAnswer(int linkId, const QByteArray &packet)

@@ -6,10 +6,10 @@
 //
 // Threads: everything here runs on the thread that owns the list. The hook
 // handlers run on each link's receive thread; they only copy what they need
-// and queue it to the owner's thread, where the entry is found again by its
-// link (a serial number never reused), so an event of a link that has been
-// freed meanwhile is dropped and one of a later entry never lands on a row
-// that moved up.
+// into an inbox under a lock and wake the owner's thread through an eventfd
+// (no Qt object crosses threads), which drains the inbox and finds each event's entry again by its link (a
+// serial number never reused): an event of a link freed meanwhile is dropped, and one of a later entry never
+// lands on a row that moved up.
 #include "ConnectInfo.h"
 #include "HIDNotify.h"
 
@@ -17,8 +17,10 @@
 #include <QObject>
 #include <QStringList>
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
+class QSocketNotifier;
 class TZMlinkUSB;
 
 class TCradleList : public QObject
@@ -64,7 +66,18 @@ signals:
     void SettingsReceived(TConnectInfo *entry, const QByteArray &packet);
     void UnopenableChanged();
 
+private slots:
+    void DrainInbox();
+
 private:
+    // One hook event as copied on a receive thread.
+    struct LinkEvent {
+        int LinkId = 0;
+        bool Settings = false; // a settings answer in Packet; else a cradle state
+        QByteArray Packet;
+        std::uint8_t Flags = 0; // cradle state flags
+    };
+    void Post(LinkEvent event);
     void ConnectDevice(TConnectInfo *entry);
     void FreeEntry(TConnectInfo *entry);
     TConnectInfo *FindByLinkId(int linkId) const;
@@ -74,4 +87,8 @@ private:
     TQXHIDNotify FHIDNotify;
     std::vector<TConnectInfo *> FEntries;
     int FNextLinkId = 1;
+    std::mutex FInboxMutex;
+    std::vector<LinkEvent> FInbox; // guarded by FInboxMutex
+    int FWakeFd = -1;
+    QSocketNotifier *FWakeNotifier = nullptr;
 };
