@@ -1,0 +1,176 @@
+// Programming over the whole stack against ulk-sim: ulkctl program on every
+// attached cradle, and the manufacturing window bound to a real link.
+#include "ConnectInfo.h"
+#include "FSpinEdit.h"
+#include "PresetForm.h"
+#include "SpinEdit.h"
+#include "ZMlinkUSB.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+
+bool WaitFor(const std::function<bool()> &pred, int timeoutMs = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+const char kPreset[] = "<Preset><CoefO2><dT>0.5</dT></CoefO2><Gas><EnableCH4>true</EnableCH4>"
+                       "<Alarm1CH4>0.5</Alarm1CH4><Alarm2CH4>1</Alarm2CH4></Gas>"
+                       "<Misc><LogInterval>25</LogInterval><Language>2</Language></Misc></Preset>";
+
+class Sim
+{
+public:
+    explicit Sim(int count, QStringList extra = {})
+    {
+        FProcess.setStandardOutputFile(QProcess::nullDevice());
+        FProcess.start(QStringLiteral(ULK_BINARY_DIR "/src/sim/ulk-sim"),
+                       QStringList{"--dir", Dir.path(), "--count", QString::number(count), "--device-num",
+                                   "7", "--cradle-period-ms", "0"} +
+                           extra);
+        FProcess.waitForStarted();
+        for (int i = 1; i <= count; ++i)
+            WaitFor([&] { return QFileInfo::exists(Socket(i)); });
+        Preset = Dir.filePath(QStringLiteral("line.prs"));
+        QFile f(Preset);
+        f.open(QIODevice::WriteOnly);
+        f.write(kPreset);
+    }
+    ~Sim()
+    {
+        FProcess.terminate();
+        if (!FProcess.waitForFinished(3000))
+            FProcess.kill();
+    }
+    QString Socket(int i) const
+    {
+        return Dir.filePath(QStringLiteral("0483_5754_0100_cradle%1.sock").arg(i));
+    }
+
+    // Runs ulkctl with the virtual cradles; returns its exit code.
+    int Ulkctl(const QStringList &args, QString *out = nullptr, QString *err = nullptr)
+    {
+        QProcess p;
+        auto env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ULK_VIRTUAL_HID_DIR"), Dir.path());
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(ULK_BINARY_DIR "/src/cli/ulkctl"), args);
+        p.waitForFinished(60000);
+        if (out)
+            *out = QString::fromUtf8(p.readAllStandardOutput());
+        if (err)
+            *err = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    }
+    QJsonObject Settings(int i)
+    {
+        QString out;
+        Ulkctl({"settings", "--path", "virtual:" + Socket(i), "--json"}, &out);
+        return QJsonDocument::fromJson(out.toUtf8()).object();
+    }
+
+    QTemporaryDir Dir;
+    QString Preset;
+    QProcess FProcess;
+};
+
+} // namespace
+
+TEST(ProgramSim, UlkctlProgramsEveryCradleWithConsecutiveNumbers)
+{
+    Sim sim(2);
+    QString out, err;
+    ASSERT_EQ(sim.Ulkctl({"program", sim.Preset, "--all", "--num", "100", "--autoinc", "--production-date",
+                          "2024-05-31"},
+                         &out, &err),
+              0)
+        << err.toStdString();
+    const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << out.toStdString();
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("(000.007) -> 000.100: Set log period, Set language")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("Set time, Clear log, Done")));
+    EXPECT_TRUE(lines[1].contains(QStringLiteral("-> 000.101:")));
+    EXPECT_EQ(lines[2], QStringLiteral("next number: 000.102"));
+
+    for (int i : {1, 2}) {
+        const QJsonObject s = sim.Settings(i);
+        EXPECT_EQ(s.value("DeviceNum").toInt(), 99 + i);
+        EXPECT_EQ(s.value("LogPeriod").toInt(), 25);
+        EXPECT_EQ(s.value("LangMode").toInt(), 2);
+        EXPECT_EQ(s.value("Alarm1").toObject().value("CH4").toInt(), 50);
+        EXPECT_TRUE(s.value("DeviceManufDate").toString().startsWith(QStringLiteral("2024-05-31")));
+    }
+}
+
+TEST(ProgramSim, UlkctlReportsTheRefusedStep)
+{
+    Sim sim(1, {"--refuse", "38"});
+    QString out, err;
+    EXPECT_EQ(sim.Ulkctl({"program", sim.Preset}, &out, &err), 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("Set coef. H2S: Error"))) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("Set time")));
+    EXPECT_EQ(sim.Ulkctl({"program", sim.Preset, "--all", "--autoinc"}), 2); // needs --num
+}
+
+TEST(ProgramSim, WindowRunsTheSequenceAndStopsAtARefusal)
+{
+    for (bool refuse : {false, true}) {
+        Sim sim(1, refuse ? QStringList{"--refuse", "38"} : QStringList{});
+        TZMlinkUSB link(0);
+        TConnectInfo entry;
+        entry.UID = QStringLiteral("virtual:") + sim.Socket(1);
+        ASSERT_TRUE(link.Open(entry.UID.toStdString()));
+        entry.Link = &link;
+
+        auto *form = new TPresetForm;
+        QStringList messages;
+        form->SetMessageSink([&](QMessageBox::Icon, const QString &text) { messages << text; });
+        form->OpenDevice(&entry);
+        ASSERT_TRUE(WaitFor([&] { return form->H2S_mode && !form->UpdateTimer->isActive(); }));
+        EXPECT_EQ(form->NumEdit->value(), 7);
+        form->Alarm1O2Edit->SetValue(19.5f);
+        form->Alarm2O2Edit->SetValue(18.0f);
+        form->CheckBoxNumAutoinc->setChecked(true);
+        form->BitBtn1->click();
+        const QString expected = refuse ? QStringLiteral("Set coef. H2S") : QStringLiteral("Done");
+        ASSERT_TRUE(WaitFor([&] { return form->StatusPanelText(0) == expected; }, 10000))
+            << form->StatusPanelText(0).toStdString();
+        if (refuse) {
+            ASSERT_TRUE(WaitFor([&] { return form->StatusPanelText(1) == QStringLiteral("Error"); }));
+        } else {
+            EXPECT_EQ(form->NumEdit->value(), 8);
+        }
+        EXPECT_TRUE(messages.isEmpty());
+
+        // Unplugged while open: the window says so and sends nothing more.
+        entry.Removed();
+        EXPECT_EQ(form->StatusPanelText(0), QStringLiteral("Device removed"));
+        form->BitBtn1->click();
+        EXPECT_FALSE(form->UpdateTimer->isActive());
+        form->close();
+        QCoreApplication::processEvents();
+    }
+}
