@@ -11,6 +11,7 @@ PACKAGES=(
   clang libclang-rt-14-dev
   xvfb xauth
   emf2svg
+  librsvg2-bin desktop-file-utils
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

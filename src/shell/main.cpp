@@ -6,6 +6,7 @@
 #include "SettingsStore.h"
 
 #include <QApplication>
+#include <QIcon>
 
 // The windows of other libraries, when they are built into the program.
 #if defined(ULK_HAVE_DISCOVERY_UI) && __has_include("FindForm.h")
@@ -42,6 +43,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ulk-tool"));
     QApplication::setApplicationVersion(QStringLiteral(ULK_VERSION));
+    QApplication::setDesktopFileName(QStringLiteral("ulk-tool"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ulk-tool.svg")));
 
     ulk::SetSettingsStore(ulk::CreateSettingsStore(ulk::SettingsFilePath()));
     ulk::InstallTranslation(
