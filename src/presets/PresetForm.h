@@ -55,6 +55,8 @@ public:
     void CODimensionChange();
     void H2SDimensionChange();
     void ApplyDefaultSet(ulk::TDefaultCoefSet set);
+    // StallTimer's handler: the step waiting for its answer is reported.
+    void StepStalled();
 
     // The controls as values, and back.
     ulk::TPresetState CollectState() const;
@@ -130,7 +132,6 @@ private:
     void SetStatus(const QString &first, const QString &second);
     void ShowReadout();
     void RunNextStep();
-    void StepStalled();
     void EntryRemoved();
     void DetachLink();
     bool LinkAvailable() const;

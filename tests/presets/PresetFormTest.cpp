@@ -164,6 +164,18 @@ TEST_F(PresetFormTest, StartRefusesAlarmsOutOfOrder)
     EXPECT_EQ(Form->StatusPanelText(0), QStringLiteral("Device removed"));
 }
 
+TEST_F(PresetFormTest, StalledStepIsReported)
+{
+    ulk::TPresetState s = Form->CollectState();
+    Form->SendSteps.Start();
+    Form->StepStalled(); // no run: nothing to report
+    EXPECT_EQ(Form->StatusPanelText(0), QString());
+    Form->SendSteps.Advance(s, Form->EE, false, {});
+    Form->StepStalled();
+    EXPECT_EQ(Form->StatusPanelText(0), QStringLiteral("Set log period: no answer"));
+    EXPECT_EQ(Form->StatusPanelText(1), QStringLiteral("Error"));
+}
+
 TEST_F(PresetFormTest, SaveAndOpenPresetThroughTheWindow)
 {
     Form->ApplyDefaultSet(ulk::TDefaultCoefSet::CO_ZM4DT);
