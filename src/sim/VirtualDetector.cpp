@@ -4,6 +4,7 @@
 #include "Frames.h"
 #include "TextHelpers.h"
 #include "VirtualDatalog.h"
+#include "VirtualSensors.h"
 
 #include <cstring>
 
@@ -52,6 +53,7 @@ VirtualDetector::VirtualDetector(const DetectorConfig &config)
     InstallSettingsHandlers();
     datalog_ = std::make_shared<VirtualDatalog>(extended_);
     VirtualDatalog::Install(*this);
+    InstallSensorHandlers(*this);
 }
 
 void VirtualDetector::InstallSettingsHandlers()
