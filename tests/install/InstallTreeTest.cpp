@@ -80,9 +80,13 @@ protected:
         env.insert(QStringLiteral("DESTDIR"), dir_->path());
         install.setProcessEnvironment(env);
         install.setProcessChannelMode(QProcess::MergedChannels);
+        // Naming the component (every rule is in the default one) makes cmake
+        // write its file list to install_manifest_Unspecified.txt, so a real
+        // install's install_manifest.txt, which the uninstall reads, stays intact.
         install.start(QStringLiteral(ULK_CMAKE_COMMAND),
                       {QStringLiteral("--install"), QStringLiteral(ULK_BINARY_DIR),
-                       QStringLiteral("--prefix"), QStringLiteral("/usr")});
+                       QStringLiteral("--prefix"), QStringLiteral("/usr"), QStringLiteral("--component"),
+                       QStringLiteral("Unspecified")});
         installed_ = install.waitForFinished(120000) && install.exitStatus() == QProcess::NormalExit &&
                      install.exitCode() == 0;
         log_ = QString::fromLocal8Bit(install.readAll());
