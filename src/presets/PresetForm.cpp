@@ -157,7 +157,10 @@ void SetupGrid(QTableWidget *grid, ulk::CoefTable table)
     grid->horizontalHeader()->hide();
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(18);
-    grid->setColumnWidth(0, 52);
+    grid->setColumnWidth(0, 48);
+    // Long coefficients show their leading digits rather than an ellipsis.
+    grid->setTextElideMode(Qt::ElideNone);
+    grid->setWordWrap(false);
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     for (int row = 0; row < int(labels.size()); ++row) {
@@ -455,6 +458,11 @@ QWidget *TPresetForm::BuildCoefTables()
         grid = new QTableWidget(g);
         grid->setObjectName(QLatin1String(name));
         SetupGrid(grid, kind);
+        // A value longer than its cell shows whole in its tooltip.
+        connect(grid, &QTableWidget::itemChanged, grid, [](QTableWidgetItem *item) {
+            if (item->column() == 1 && item->toolTip() != item->text())
+                item->setToolTip(item->text());
+        });
         v->addWidget(grid, 1);
         h->addWidget(g, 1);
         return std::pair{g, v};

@@ -122,6 +122,10 @@ TEST_F(PresetFormTest, ReadOutOfEitherGenerationShowsOrHidesTheH2SControls)
     EXPECT_FALSE(Form->H2SGroupBox->isHidden());
     EXPECT_EQ(Form->CH4Dimension->currentIndex(), 1);
     EXPECT_EQ(Form->Alarm1CH4Edit->text(), QStringLiteral("22.73"));
+    Form->ApplyDefaultSet(ulk::TDefaultCoefSet::O2_4OXV);
+    Form->ApplyDefaultSet(ulk::TDefaultCoefSet::CO_COAF);
+    Form->show();
+    Form->grab().save(QStringLiteral(ULK_BINARY_DIR "/presets-window-readout.png"));
 
     // A record of neither layout changes nothing.
     Form->HandleAnswer(QByteArray(100, '\0').replace(0, 1, QByteArray(1, char(18))));
