@@ -104,7 +104,7 @@ int TLiveChart::AddSeries(const QString &title, Side side, const QColor &colour)
 {
     QCPGraph *graph = addGraph(xAxis, side == Side::Left ? yAxis : yAxis2);
     graph->setName(title);
-    graph->setPen(QPen(colour, 1.5));
+    graph->setPen(QPen(colour, 1));
     graph->setAdaptiveSampling(true);
     graph->removeFromLegend();
     FSeries.push_back({graph, true, 0, 0});
