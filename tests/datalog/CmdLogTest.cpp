@@ -5,6 +5,7 @@
 #include "LogFixture.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QStringList>
 
@@ -24,7 +25,8 @@ const std::string kUlkctl = std::string(ULK_BINARY_DIR) + "/src/cli/ulkctl";
 
 std::string Temp(const std::string &name)
 {
-    return (std::filesystem::temp_directory_path() / ("ulk_cmdlog_" + name)).string();
+    // Per process: CTest runs the cases of this file side by side.
+    return (std::filesystem::temp_directory_path() / ("ulk_cmdlog_" + std::to_string(getpid()) + "_" + name)).string();
 }
 
 std::string ReadAll(const std::string &path)

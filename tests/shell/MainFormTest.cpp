@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <gtest/gtest.h>
@@ -29,6 +30,10 @@ template <typename T> void OnNextModal(std::function<void(T *)> handle)
     auto *timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, handle] {
+        // Only from the dialog's own event loop: a dialog closed while its
+        // show() still processes events never leaves exec() afterwards.
+        if (QThread::currentThread()->loopLevel() < 1)
+            return;
         if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
             timer->stop();
             timer->deleteLater();
