@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -335,6 +336,54 @@ TEST_F(DiagTabsTest, SensorCommandBytesAnswerAndRefusal)
     EXPECT_TRUE(Cradle.Sent().empty());
     ASSERT_EQ(Messages.size(), 3u);
     EXPECT_EQ(Messages[2].Icon, QMessageBox::Warning);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(NumberTicker, AxisPatterns)
+{
+    struct Case {
+        double Value;
+        int Decimals;
+        QChar Group;
+        const char *Text;
+    };
+    const Case cases[] = {
+        {101325, 4, QLatin1Char(','), "101,325"}, // "#,##0.####"
+        {0.01255, 4, QLatin1Char(','), "0.0126"},
+        {-1234.5, 4, QLatin1Char(','), "-1,234.5"},
+        {1500, 0, QLatin1Char(' '), "1 500"}, // "# ##0"
+        {-0.2, 0, QLatin1Char(' '), "0"},
+        {3.9, 2, QChar(), "3.9"}, // "0.##"
+        {4, 2, QChar(), "4"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TNumberTicker::Format(c.Value, c.Decimals, c.Group, QLatin1Char('.')),
+                  QLatin1String(c.Text))
+            << c.Value;
+}
+
+TEST_F(DiagTabsTest, LegendClickHidesAndShowsASeries)
+{
+    TLiveChart *chart = Tabs.Sensors->UserChart;
+    chart->resize(800, 500);
+    chart->replot(QCustomPlot::rpImmediateRefresh);
+    const QPoint at = chart->legend->item(1)->rect().center(); // "CO2"
+    auto click = [&] {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(type, QPointF(at), chart->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(chart, &e);
+        }
+    };
+    click();
+    EXPECT_FALSE(chart->SeriesChecked(TSensorsTab::sCO2));
+    EXPECT_TRUE(chart->SeriesChecked(TSensorsTab::sCH4));
+    click();
+    EXPECT_TRUE(chart->SeriesChecked(TSensorsTab::sCO2));
 }
 
 } // namespace
