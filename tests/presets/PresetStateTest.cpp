@@ -156,11 +156,11 @@ TEST(PresetState, ReadOutShowsTheDetectorInItsUnits)
     const Request r = PresetGasRequest(s, ee, true);
     TGasSettings back;
     std::memcpy(&back, r.Payload.data(), sizeof back);
-    EXPECT_EQ(back.Alarm1.CH4, 100);
-    EXPECT_EQ(back.Alarm1.CO, 20);
-    EXPECT_EQ(back.Alarm1.H2S, 105);
-    EXPECT_EQ(back.OptionFlags[3], 3);
-    EXPECT_EQ(back.OptionFlags[2], 0x40 | 0x02 | 0x10);
+    EXPECT_EQ(+back.Alarm1.CH4, 100);
+    EXPECT_EQ(+back.Alarm1.CO, 20);
+    EXPECT_EQ(+back.Alarm1.H2S, 105);
+    EXPECT_EQ(+back.OptionFlags[3], 3);
+    EXPECT_EQ(+back.OptionFlags[2], 0x40 | 0x02 | 0x10);
 
     // A unit picked before the read-out still gets the values converted.
     TPresetState early = TPresetState::Created({});

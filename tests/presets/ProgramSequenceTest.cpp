@@ -116,26 +116,26 @@ TEST(ProgramSequence, CompleteRunWritesEveryStepInOrderAndTheDetectorHoldsThePre
         EXPECT_EQ(d.Sent[4].Payload.size(), extended ? 120u : 20u);
 
         const TAllInfo &h = d.Det.Settings();
-        EXPECT_EQ(h.LogPeriod, 15);
-        EXPECT_EQ(h.LangMode, 2);
-        EXPECT_EQ(h.DeviceNum, 4321);
-        EXPECT_EQ(h.DeviceManufDate, 1577836800u - 86400u);
+        EXPECT_EQ(+h.LogPeriod, 15);
+        EXPECT_EQ(+h.LangMode, 2);
+        EXPECT_EQ(+h.DeviceNum, 4321);
+        EXPECT_EQ(+h.DeviceManufDate, 1577836800u - 86400u);
         const TGasSettings &g = h.GasSettings;
-        EXPECT_EQ(g.Alarm1.CH4, 50);
-        EXPECT_EQ(g.Alarm2.CH4, 125);
-        EXPECT_EQ(g.Alarm1.CO2, 200);
-        EXPECT_EQ(g.Alarm2.CO2, 350);
-        EXPECT_EQ(g.Alarm1.O2, 195);
-        EXPECT_EQ(g.Alarm1.CO, 20);
-        EXPECT_EQ(g.Alarm2.CO, 100);
-        EXPECT_EQ(g.Flags, extended ? 0x5Fu : 0x4Fu);
+        EXPECT_EQ(+g.Alarm1.CH4, 50);
+        EXPECT_EQ(+g.Alarm2.CH4, 125);
+        EXPECT_EQ(+g.Alarm1.CO2, 200);
+        EXPECT_EQ(+g.Alarm2.CO2, 350);
+        EXPECT_EQ(+g.Alarm1.O2, 195);
+        EXPECT_EQ(+g.Alarm1.CO, 20);
+        EXPECT_EQ(+g.Alarm2.CO, 100);
+        EXPECT_EQ(+g.Flags, extended ? 0x5Fu : 0x4Fu);
         if (extended) {
-            EXPECT_EQ(g.Alarm1.H2S, 105);
+            EXPECT_EQ(+g.Alarm1.H2S, 105);
         }
         EXPECT_FLOAT_EQ(h.CoefO2.dT, 0.77703732252121f);
-        EXPECT_EQ(h.CoefO2.dPRS, 14u);
+        EXPECT_EQ(+h.CoefO2.dPRS, 14u);
         EXPECT_FLOAT_EQ(h.CoefO2.CoefP[0], 180.1f);
-        EXPECT_EQ(h.CoefO2.CoefP[4], 0.0f);
+        EXPECT_EQ(+h.CoefO2.CoefP[4], 0.0f);
         EXPECT_FLOAT_EQ(h.CoefCO.CoefD[0], -1210.0f);
         EXPECT_FLOAT_EQ(h.CoefH2S.CoefT[3], -0.000002197f);
         EXPECT_FLOAT_EQ(h.CoefCHEM3.CoefD[0], 0.5f); // "0,5" sent as 0.5
@@ -156,7 +156,7 @@ TEST(ProgramSequence, RefusedStepStopsTheRunThere)
     EXPECT_EQ(StepCaption(r.LastStep), QStringLiteral("Set coef. H2S"));
     EXPECT_EQ(r.Codes, std::vector<uint8_t>(kAllCodes.begin(), kAllCodes.begin() + 8));
     EXPECT_EQ(d.Erased, 0);
-    EXPECT_EQ(d.Det.Settings().Time, clockBefore);
+    EXPECT_EQ(+d.Det.Settings().Time, clockBefore);
 }
 
 TEST(ProgramSequence, CellThatIsNoNumberStopsWithConversionErrorAfterEarlierSteps)
@@ -180,9 +180,9 @@ TEST(ProgramSequence, AutoIncrementProgramsConsecutiveNumbersUpTo65000)
     s.AutoIncrement = true;
     s.DeviceNum.Set(100);
     ASSERT_EQ(d.Run(s).Outcome, TProgramOutcome::Done);
-    EXPECT_EQ(d.Det.Settings().DeviceNum, 100);
+    EXPECT_EQ(+d.Det.Settings().DeviceNum, 100);
     ASSERT_EQ(d.Run(s).Outcome, TProgramOutcome::Done);
-    EXPECT_EQ(d.Det.Settings().DeviceNum, 101);
+    EXPECT_EQ(+d.Det.Settings().DeviceNum, 101);
     EXPECT_EQ(s.DeviceNum.Value, 102);
 
     s.DeviceNum.Set(65000);
@@ -260,11 +260,11 @@ TEST(PresetGasMessage, ExtendedCustomNOWithAmplifier14k)
     ASSERT_EQ(r.Payload.size(), 120u);
     TGasSettings g;
     std::memcpy(&g, r.Payload.data(), sizeof g);
-    EXPECT_EQ(g.Flags, 0x02u | 0x40u | 0x10u | 0x20u);
-    EXPECT_EQ(g.Alarm1.CO2, 250);
-    EXPECT_EQ(g.Alarm2.CO2, 500);
-    EXPECT_EQ(g.Alarm1.CO, 20); // 23 mg/m3 with the CO factor
-    EXPECT_EQ(g.Alarm2.CO, 2000);
+    EXPECT_EQ(+g.Flags, 0x02u | 0x40u | 0x10u | 0x20u);
+    EXPECT_EQ(+g.Alarm1.CO2, 250);
+    EXPECT_EQ(+g.Alarm2.CO2, 500);
+    EXPECT_EQ(+g.Alarm1.CO, 20); // 23 mg/m3 with the CO factor
+    EXPECT_EQ(+g.Alarm2.CO, 2000);
     const uint8_t *go = g.OptionFlags;
     EXPECT_EQ(go[0], 4);  // 14k
     EXPECT_EQ(go[1], 16); // 35k
@@ -278,17 +278,17 @@ TEST(PresetGasMessage, ExtendedCustomNOWithAmplifier14k)
     EXPECT_EQ(go[9], 0xBF); // only the CO-slot H2S bit cleared
     for (int i = 10; i < 40; ++i)
         EXPECT_EQ(go[i], before.GasSettings.OptionFlags[i]) << i;
-    EXPECT_EQ(g.ChemType, 0x5A);
+    EXPECT_EQ(+g.ChemType, 0x5A);
     EXPECT_EQ(0, std::memcmp(g.ReserverdBytes, before.GasSettings.ReserverdBytes, 52));
     // The amplifier codes stay in the window's record.
-    EXPECT_EQ(ee.GasSettings.OptionFlags[0], 4);
-    EXPECT_EQ(ee.GasSettings.OptionFlags[1], 16);
+    EXPECT_EQ(+ee.GasSettings.OptionFlags[0], 4);
+    EXPECT_EQ(+ee.GasSettings.OptionFlags[1], 16);
 
     // Sensor type "NO2" programs the slot as CO2: no custom bit, amplifier 0.
     s.CO2SensorType = 2;
     std::memcpy(&g, PresetGasRequest(s, ee, true).Payload.data(), sizeof g);
-    EXPECT_EQ(g.Flags & 0x40u, 0u);
-    EXPECT_EQ(g.OptionFlags[0], 0);
+    EXPECT_EQ(+g.Flags & 0x40u, 0u);
+    EXPECT_EQ(+g.OptionFlags[0], 0);
 }
 
 TEST(PresetGasMessage, BasicLayoutAndCH4InLel)
