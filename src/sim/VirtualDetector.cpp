@@ -191,7 +191,9 @@ std::vector<Packet> VirtualDetector::OnPacket(const uint8_t *packet, std::size_t
 TAllInfo DefaultSettings(const DetectorConfig &config)
 {
     TAllInfo s{};
-    s.Features = config.Extended ? 0x0000001F : 0x0000000F;
+    // The first byte doubles as the answer's status byte for the preset
+    // window, so a healthy detector keeps it 0.
+    s.Features = config.Extended ? 0x00001F00 : 0x00000F00;
     const uint8_t cpu[12] = {0x00, 0x1A, 0x00, 0x3B, 0x34, 0x33, 0x51, 0x08, 0x20, 0x37, 0x38, 0x31};
     std::memcpy(s.CPUid, cpu, sizeof(cpu));
     s.CPUid[10] = uint8_t(config.DeviceNum & 0xFF);
