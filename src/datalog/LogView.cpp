@@ -11,24 +11,23 @@ namespace ulk::datalog
 namespace
 {
 
-#define TR(text) QT_TRANSLATE_NOOP("TLogUserForm", text)
-
 const TFilterBoxInfo kBoxes[kFilterBoxCount] = {
-    {"FiletrMeasurement", TR("Measurement"), "", 0, 0, 0, 0},
-    {"FilterCharge", TR("Charge"), "", 6, 8, 0, 0},
-    {"FilterPowerONOFF", TR("Power ON/OFF"), "", 9, 10, 0, 0},
-    {"FilterBatteryEmpty", TR("Battery empty"), "", 1, 1, 0, 0},
-    {"FilterUnlock", TR("Unlock"), "", 11, 11, 0, 0},
-    {"FilterFlashlight", TR("Flashlight"), "", 3, 4, 0, 0},
-    {"FilterInvalidPassword", TR("Invalid password"), "", 12, 12, 0, 0},
-    {"FilterSettingMenu", TR("Setting menu"), "", 14, 14, 0, 0},
-    {"FilterChangingPassword", TR("Changing password"), "", 13, 13, 0, 0},
-    {"FilterChangingAlarms", TR("Changing alarms"), "", 26, 35, 0, 0},
-    {"FilterChangingRange", TR("Changing range"), "", 24, 25, 0, 0},
-    {"FilterSetTime", TR("Set time"), "", 5, 5, 0, 0},
-    {"FilterCalibration", TR("Calibration"), "", 16, 23, 36, 37},
-    {"FilterConnectingPC", TR("Connecting to PC"), "", 15, 15, 0, 0},
-    {"FilterChangePC", TR("Change from PC"), TR("Change gas settings from PC"), 2, 2, 0, 0},
+    {"FiletrMeasurement", QT_TRANSLATE_NOOP("TLogUserForm", "Measurement"), "", 0, 0, 0, 0},
+    {"FilterCharge", QT_TRANSLATE_NOOP("TLogUserForm", "Charge"), "", 6, 8, 0, 0},
+    {"FilterPowerONOFF", QT_TRANSLATE_NOOP("TLogUserForm", "Power ON/OFF"), "", 9, 10, 0, 0},
+    {"FilterBatteryEmpty", QT_TRANSLATE_NOOP("TLogUserForm", "Battery empty"), "", 1, 1, 0, 0},
+    {"FilterUnlock", QT_TRANSLATE_NOOP("TLogUserForm", "Unlock"), "", 11, 11, 0, 0},
+    {"FilterFlashlight", QT_TRANSLATE_NOOP("TLogUserForm", "Flashlight"), "", 3, 4, 0, 0},
+    {"FilterInvalidPassword", QT_TRANSLATE_NOOP("TLogUserForm", "Invalid password"), "", 12, 12, 0, 0},
+    {"FilterSettingMenu", QT_TRANSLATE_NOOP("TLogUserForm", "Setting menu"), "", 14, 14, 0, 0},
+    {"FilterChangingPassword", QT_TRANSLATE_NOOP("TLogUserForm", "Changing password"), "", 13, 13, 0, 0},
+    {"FilterChangingAlarms", QT_TRANSLATE_NOOP("TLogUserForm", "Changing alarms"), "", 26, 35, 0, 0},
+    {"FilterChangingRange", QT_TRANSLATE_NOOP("TLogUserForm", "Changing range"), "", 24, 25, 0, 0},
+    {"FilterSetTime", QT_TRANSLATE_NOOP("TLogUserForm", "Set time"), "", 5, 5, 0, 0},
+    {"FilterCalibration", QT_TRANSLATE_NOOP("TLogUserForm", "Calibration"), "", 16, 23, 36, 37},
+    {"FilterConnectingPC", QT_TRANSLATE_NOOP("TLogUserForm", "Connecting to PC"), "", 15, 15, 0, 0},
+    {"FilterChangePC", QT_TRANSLATE_NOOP("TLogUserForm", "Change from PC"),
+     QT_TRANSLATE_NOOP("TLogUserForm", "Change gas settings from PC"), 2, 2, 0, 0},
 };
 
 // Record types admitted per checked-box mask bit, built once.

@@ -41,6 +41,9 @@ TDeviceForm::SaveToPresetHandler &SaveToPreset()
 
 // The caption's prefix; its Russian translation begins with "Прибор".
 const char *const kCaptionPrefix = QT_TRANSLATE_NOOP("TDeviceForm", "Device №: ");
+// Extraction mark for ulk::kUnsupportedFirmwareMessage (protocol code has no Qt).
+[[maybe_unused]] const char *const kFirmwareMessageMark = QT_TRANSLATE_NOOP(
+    "TDeviceForm", "Current verison of UlkTool support only devices with firware version from 2.26!");
 
 } // namespace
 

@@ -46,6 +46,9 @@ const bool kDevicePresetSaverInstalled = (ulk::InstallDevicePresetSaver(), true)
 
 constexpr int kClientWidth = 1270;
 constexpr int kClientHeight = 551;
+// Extraction mark for ulk::kAlarmOrderMessage (protocol code has no Qt).
+[[maybe_unused]] const char *const kAlarmOrderMark =
+    QT_TRANSLATE_NOOP("TPresetForm", "Alarm2 threshold cannot be below Alarm1");
 
 ulk::TPresetFileChooser &Chooser()
 {
