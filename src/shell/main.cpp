@@ -7,6 +7,11 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QSaveFile>
+#include <QTimer>
 
 // The windows of other libraries, when they are built into the program.
 #if defined(ULK_HAVE_DISCOVERY_UI) && __has_include("FindForm.h")
@@ -36,6 +41,28 @@ void WireWindows()
     });
 #endif
 }
+
+// ULK_UI_REPORT=<file>: once the windows are shown, write the menu titles and
+// the child window captions there, one per line ("menu:&File",
+// "window:Device Discovery"), so a test can see which language a started
+// process uses. Nothing else changes.
+void ReportUi(const TMainForm &form)
+{
+    const QString path = qEnvironmentVariable("ULK_UI_REPORT");
+    if (path.isEmpty())
+        return;
+    QString text;
+    for (const QAction *menu : form.menuBar()->actions())
+        text += QStringLiteral("menu:") + menu->text() + QLatin1Char('\n');
+    if (QMdiArea *area = ulk::MdiArea())
+        for (const QMdiSubWindow *child : area->subWindowList())
+            text += QStringLiteral("window:") + child->windowTitle() + QLatin1Char('\n');
+    QSaveFile file(path); // whole or not at all: the reader polls for it
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(text.toUtf8());
+        file.commit();
+    }
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -58,6 +85,7 @@ int main(int argc, char **argv)
         QObject::connect(&mainForm, &TMainForm::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
         ulk::ShowMdiChild(ulk::CreateDiscoveryWindow());
         mainForm.show();
+        QTimer::singleShot(0, &mainForm, [&mainForm] { ReportUi(mainForm); });
         result = app.exec();
     }
     ulk::SetSettingsStore(nullptr);
