@@ -208,11 +208,11 @@
     </message>
     <message>
         <source>Enabled</source>
-        <translation>Włączony</translation>
+        <translation>Wł.</translation>
     </message>
     <message>
         <source>Disabled</source>
-        <translation>Wyłączony</translation>
+        <translation>Wył.</translation>
     </message>
     <message>
         <source>Get settings</source>
@@ -356,11 +356,11 @@
     </message>
     <message>
         <source>Bias:</source>
-        <translation>Polaryzacja:</translation>
+        <translation>Polar.:</translation>
     </message>
     <message>
         <source>Bias Negative</source>
-        <translation>Polaryzacja ujemna</translation>
+        <translation>Ujemna</translation>
     </message>
     <message>
         <source>CH4</source>
@@ -368,7 +368,7 @@
     </message>
     <message>
         <source>Custom</source>
-        <translation>Dodatkowy</translation>
+        <translation>Dodat.</translation>
     </message>
     <message>
         <source>CO</source>
@@ -1219,15 +1219,15 @@ Nowy język zostanie użyty przy następnym uruchomieniu.</translation>
     </message>
     <message>
         <source>Alarm1 Thresold</source>
-        <translation>Próg alarmowy 1</translation>
+        <translation>Próg 1</translation>
     </message>
     <message>
         <source>Alarm2 Thresold</source>
-        <translation>Próg alarmowy 2</translation>
+        <translation>Próg 2</translation>
     </message>
     <message>
         <source>Bias:</source>
-        <translation>Polaryzacja:</translation>
+        <translation>Polar.:</translation>
     </message>
     <message>
         <source>CH4</source>
@@ -1235,11 +1235,11 @@ Nowy język zostanie użyty przy następnym uruchomieniu.</translation>
     </message>
     <message>
         <source>Custom</source>
-        <translation>Dodatkowy</translation>
+        <translation>Dodat.</translation>
     </message>
     <message>
         <source>Bias Negative</source>
-        <translation>Polaryzacja ujemna</translation>
+        <translation>Ujemna</translation>
     </message>
     <message>
         <source>CO</source>
@@ -1295,7 +1295,7 @@ Nowy język zostanie użyty przy następnym uruchomieniu.</translation>
     </message>
     <message>
         <source>autoincrement</source>
-        <translation>autoinkrementacja</translation>
+        <translation>autonumeracja</translation>
     </message>
     <message>
         <source>Start</source>
@@ -1307,7 +1307,7 @@ Nowy język zostanie użyty przy następnym uruchomieniu.</translation>
     </message>
     <message>
         <source>Start № device:</source>
-        <translation>Początkowy nr urządzenia:</translation>
+        <translation>Nr początkowy:</translation>
     </message>
     <message>
         <source> Coef. O2</source>
@@ -1363,11 +1363,11 @@ Nowy język zostanie użyty przy następnym uruchomieniu.</translation>
     </message>
     <message>
         <source>Enabled</source>
-        <translation>Włączony</translation>
+        <translation>Wł.</translation>
     </message>
     <message>
         <source>Disabled</source>
-        <translation>Wyłączony</translation>
+        <translation>Wył.</translation>
     </message>
     <message>
         <source>Device removed</source>

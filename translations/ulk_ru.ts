@@ -208,11 +208,11 @@
     </message>
     <message>
         <source>Enabled</source>
-        <translation>Включён</translation>
+        <translation>Вкл.</translation>
     </message>
     <message>
         <source>Disabled</source>
-        <translation>Выключен</translation>
+        <translation>Выкл.</translation>
     </message>
     <message>
         <source>Get settings</source>
@@ -360,7 +360,7 @@
     </message>
     <message>
         <source>Bias Negative</source>
-        <translation>Отрицательное смещение</translation>
+        <translation>Отриц.</translation>
     </message>
     <message>
         <source>CH4</source>
@@ -368,7 +368,7 @@
     </message>
     <message>
         <source>Custom</source>
-        <translation>Дополнит.</translation>
+        <translation>Доп.</translation>
     </message>
     <message>
         <source>CO</source>
@@ -1235,11 +1235,11 @@ The new language applies at the next start.</source>
     </message>
     <message>
         <source>Custom</source>
-        <translation>Дополнит.</translation>
+        <translation>Доп.</translation>
     </message>
     <message>
         <source>Bias Negative</source>
-        <translation>Отрицательное смещение</translation>
+        <translation>Отриц.</translation>
     </message>
     <message>
         <source>CO</source>
@@ -1315,15 +1315,15 @@ The new language applies at the next start.</source>
     </message>
     <message>
         <source>Set default O2 coef. (4OXV)</source>
-        <translation>Коэфф. O2 по умолчанию (4OXV)</translation>
+        <translation>По умолч. O2 (4OXV)</translation>
     </message>
     <message>
         <source>Set default O2 coef. (O2-A3)</source>
-        <translation>Коэфф. O2 по умолчанию (O2-A3)</translation>
+        <translation>По умолч. O2 (O2-A3)</translation>
     </message>
     <message>
         <source>Set default O2 coef. (S+4OX)</source>
-        <translation>Коэфф. O2 по умолчанию (S+4OX)</translation>
+        <translation>По умолч. O2 (S+4OX)</translation>
     </message>
     <message>
         <source> Coef. CO</source>
@@ -1331,15 +1331,15 @@ The new language applies at the next start.</source>
     </message>
     <message>
         <source>Set default CO coef. (COAF)</source>
-        <translation>Коэфф. CO по умолчанию (COAF)</translation>
+        <translation>По умолч. CO (COAF)</translation>
     </message>
     <message>
         <source>Set default CO coef. (ZM+4CO)</source>
-        <translation>Коэфф. CO по умолчанию (ZM+4CO)</translation>
+        <translation>По умолч. CO (ZM+4CO)</translation>
     </message>
     <message>
         <source>Set default CO coef. (ZM+4DT)</source>
-        <translation>Коэфф. CO по умолчанию (ZM+4DT)</translation>
+        <translation>По умолч. CO (ZM+4DT)</translation>
     </message>
     <message>
         <source> Coef. H2S</source>
@@ -1347,7 +1347,7 @@ The new language applies at the next start.</source>
     </message>
     <message>
         <source>Set default H2S coef.  (ZM+4DT)</source>
-        <translation>Коэфф. H2S по умолчанию (ZM+4DT)</translation>
+        <translation>По умолч. H2S (ZM+4DT)</translation>
     </message>
     <message>
         <source> Coef. CHEM3</source>
@@ -1363,11 +1363,11 @@ The new language applies at the next start.</source>
     </message>
     <message>
         <source>Enabled</source>
-        <translation>Включён</translation>
+        <translation>Вкл.</translation>
     </message>
     <message>
         <source>Disabled</source>
-        <translation>Выключен</translation>
+        <translation>Выкл.</translation>
     </message>
     <message>
         <source>Device removed</source>

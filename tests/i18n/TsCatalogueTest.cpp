@@ -201,9 +201,9 @@ TEST(TsCatalogue, FreshExtractionFindsNothingNewOrGone)
         QFile::setPermissions(fresh, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QProcess lupdate;
         lupdate.setProcessChannelMode(QProcess::MergedChannels);
-        lupdate.start(QStringLiteral(ULK_LUPDATE), {QStringLiteral(ULK_SOURCE_DIR "/src"), QStringLiteral("-ts"),
-                                                    fresh, QStringLiteral("-no-obsolete"),
-                                                    QStringLiteral("-locations"), QStringLiteral("none")});
+        lupdate.start(QStringLiteral(ULK_LUPDATE),
+                      {QStringLiteral(ULK_SOURCE_DIR "/src"), QStringLiteral("-ts"), fresh,
+                       QStringLiteral("-no-obsolete"), QStringLiteral("-locations"), QStringLiteral("none")});
         ASSERT_TRUE(lupdate.waitForFinished(120000));
         const QString log = QString::fromUtf8(lupdate.readAll());
         ASSERT_EQ(lupdate.exitCode(), 0) << log.toStdString();
@@ -217,7 +217,8 @@ TEST(TsCatalogue, FreshExtractionFindsNothingNewOrGone)
                 << lang << " changed by extraction: " << m.Source.toStdString();
             EXPECT_TRUE(before.contains(m.Key()))
                 << lang << " [" << m.Context.toStdString() << "] \"" << m.Source.toStdString()
-                << "\" is in the sources but not translated: run the ulk_shell_lupdate target and translate it";
+                << "\" is in the sources but not translated: run the ulk_shell_lupdate target and translate "
+                   "it";
         }
         for (const QString &key : before - after)
             ADD_FAILURE() << lang << " \"" << key.section(QLatin1Char('\x1f'), 1).toStdString()
