@@ -3,9 +3,11 @@
 // constant tables and protocol constants.
 #include "Conversions.h"
 #include "DeviceForm.h"
+#include "DiagnosticsTabs.h"
 #include "FindForm.h"
 #include "GasSettingsMessage.h"
 #include "Language.h"
+#include "LogTab.h"
 #include "LogTexts.h"
 #include "LogUserForm.h"
 #include "MainForm.h"
@@ -85,6 +87,8 @@ TEST_P(TranslatedWindows, MenusCaptionsFiltersAndEventsFollowTheLanguage)
         EXPECT_EQ(TDeviceForm::UiIsRussian(), c.RussianLayout);
         EXPECT_EQ(TDeviceFormOptions::FromApp().RussianUi, c.RussianLayout);
         if (!qEnvironmentVariableIsEmpty("ULK_SCREENSHOT_DIR")) {
+            static const bool tabs = (TLogTab::Register(), ulk::diag::RegisterDiagnosticsTabs(), true);
+            (void)tabs;
             TDeviceFormOptions manufacturing;
             manufacturing.opManufact = false;
             TDeviceForm full(manufacturing);
