@@ -136,6 +136,14 @@ TEST_P(TranslatedWindows, ProtocolConstantTextsAreTranslated)
             << t.Context << ": " << t.Text;
 }
 
+// Qt's own texts (message box buttons, file dialogs) come from Debian's Qt
+// translations, which ulk-tool loads beside its own.
+TEST_P(TranslatedWindows, StandardButtonsFollowTheLanguage)
+{
+    const bool translated = QLatin1String(GetParam().Code) != QLatin1String("ENU");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel") != QLatin1String("Cancel"), translated);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindows, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.Code); });
 
