@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace ulk
@@ -53,10 +54,16 @@ QJsonObject AlarmJson(const TAIAlarm &a, bool extended)
     return o;
 }
 
-void PutFloats(QJsonObject &o, const char *prefix, const float *values, int count)
+// The record is packed: its float arrays may sit at any address, so they are
+// copied out rather than read through a float pointer.
+void PutFloats(QJsonObject &o, const char *prefix, const void *values, int count)
 {
-    for (int i = 0; i < count; ++i)
-        o.insert(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i), FloatValue(values[i]));
+    const auto *bytes = static_cast<const unsigned char *>(values);
+    for (int i = 0; i < count; ++i) {
+        float v;
+        std::memcpy(&v, bytes + i * sizeof(float), sizeof v);
+        o.insert(QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i), FloatValue(v));
+    }
 }
 
 QJsonObject CoefHeadJson(float initOfs, float initAmp, float tarOfs, float tarAmp, float dT)

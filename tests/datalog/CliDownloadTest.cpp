@@ -70,11 +70,12 @@ TEST(UlkctlDownload, StalledAndUnpluggedDownloadsKeepWhatArrived)
         int code;
         const char *says;
     };
-    for (const Case c : {Case{"log-stall:50", 5, "no block for 1 s; 50 of 8193 blocks arrived"},
+    for (const Case c : {Case{"log-stall:50", 5, "no block for 3 s; 50 of 8193 blocks arrived"},
                          Case{"log-unplug:50", 7, "the cradle went away; 50 of 8193 blocks arrived"}}) {
         ulktest::SimProcess sim;
         ASSERT_TRUE(sim.Start({"--fault", c.fault, "--cradle-period-ms", "0"}));
-        const Result run = Ulkctl(sim, "download --stall-timeout 1 -o part.ulk");
+        // Room for a slow start (sanitizer builds build the ring slowly).
+        const Result run = Ulkctl(sim, "download --stall-timeout 3 -o part.ulk");
         EXPECT_EQ(run.code, c.code) << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_EQ(std::filesystem::file_size(sim.Dir() + "/part.ulk"), 1u + 256 + 49 * 1024);
