@@ -1,8 +1,10 @@
 #include "FindForm.h"
 
 #include "AppState.h"
+#include "DeviceForm.h"
 #include "DiscoveryTexts.h"
 #include "MdiHost.h"
+#include "PresetForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -12,18 +14,10 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QMessageBox>
 #include <QTableWidget>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#if defined(ULK_HAVE_DETECTOR_UI)
-#include "DeviceForm.h"
-#endif
-#if defined(ULK_HAVE_PRESETS_UI)
-#include "PresetForm.h"
-#endif
 
 namespace
 {
@@ -270,9 +264,7 @@ void TFindForm::CradleGridDblClick()
     TConnectInfo *entry = SelectedEntry();
     if (!entry)
         return;
-#if defined(ULK_HAVE_DETECTOR_UI)
     OpenOrRaise<TDeviceForm>(entry);
-#endif
 }
 
 void TFindForm::ActionManufacturingExecute()
@@ -280,10 +272,5 @@ void TFindForm::ActionManufacturingExecute()
     TConnectInfo *entry = SelectedEntry();
     if (!entry)
         return;
-#if defined(ULK_HAVE_PRESETS_UI)
     OpenOrRaise<TPresetForm>(entry);
-#else
-    QMessageBox::information(this, tr("Manufacturing"),
-                             tr("The preset window is not built into this program."));
-#endif
 }

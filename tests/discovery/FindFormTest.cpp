@@ -1,6 +1,7 @@
 // The discovery window offscreen against ulk-sim cradles.
 #include "FindForm.h"
 #include "DeviceForm.h"
+#include "PresetForm.h"
 #include "SimProcess.h"
 
 #include <QApplication>
@@ -32,13 +33,17 @@ QString Cell(const TFindForm &form, int row, int column)
     return item ? item->text() : QStringLiteral("<none>");
 }
 
-QList<TDeviceForm *> DetectorWindows()
+template <class TForm> QList<TForm *> Windows()
 {
-    QList<TDeviceForm *> forms;
+    QList<TForm *> forms;
     for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *f = qobject_cast<TDeviceForm *>(w))
+        if (auto *f = qobject_cast<TForm *>(w))
             forms << f;
     return forms;
+}
+QList<TDeviceForm *> DetectorWindows()
+{
+    return Windows<TDeviceForm>();
 }
 
 // ULK_SCREENSHOT_DIR set: the window is saved there as a picture to look at.
@@ -87,7 +92,7 @@ TEST(FindForm, DoubleClickOpensTheDetectorWindowOnceAndRaisesIt)
     ASSERT_TRUE(sim.Start({"--count", "2", "--device-num", "41"}));
     TFindForm form;
     form.show();
-    ASSERT_TRUE(WaitUntil([&] { return Cell(form, 1, 1) == "000.042"; }));
+    ASSERT_TRUE(WaitUntil([&] { return Cell(form, 0, 1) == "000.041" && Cell(form, 1, 1) == "000.042"; }));
 
     form.CradleGridDblClick(); // no row chosen yet
     EXPECT_TRUE(DetectorWindows().isEmpty());
@@ -106,7 +111,18 @@ TEST(FindForm, DoubleClickOpensTheDetectorWindowOnceAndRaisesIt)
     form.CradleGrid->setCurrentCell(0, 1);
     form.CradleGridDblClick();
     EXPECT_EQ(DetectorWindows().size(), 2);
+
+    // The preset window of the same entry is a window of its own, also
+    // raised rather than opened twice.
+    form.ActionManufacturing->trigger();
+    ASSERT_EQ(Windows<TPresetForm>().size(), 1);
+    EXPECT_EQ(Windows<TPresetForm>().front()->Entry(), form.Cradles().Entries()[0]);
+    form.ActionManufacturing->trigger();
+    EXPECT_EQ(Windows<TPresetForm>().size(), 1);
+    EXPECT_EQ(DetectorWindows().size(), 2);
     for (TDeviceForm *f : DetectorWindows())
+        delete f;
+    for (TPresetForm *f : Windows<TPresetForm>())
         delete f;
 }
 
