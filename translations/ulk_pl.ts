@@ -590,10 +590,6 @@
         <source>No cradle attached. Connect a cradle to a USB port: it appears here.</source>
         <translation>Brak podłączonej stacji dokującej. Podłącz stację do portu USB – pojawi się tutaj.</translation>
     </message>
-    <message>
-        <source>The preset window is not built into this program.</source>
-        <translation>Okno szablonów nie jest wbudowane w ten program.</translation>
-    </message>
 </context>
 <context>
     <name>TLogCsvWriter</name>

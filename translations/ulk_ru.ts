@@ -590,10 +590,6 @@
         <source>No cradle attached. Connect a cradle to a USB port: it appears here.</source>
         <translation>Док-станция не подключена. Подключите док-станцию к порту USB — она появится здесь.</translation>
     </message>
-    <message>
-        <source>The preset window is not built into this program.</source>
-        <translation>Окно шаблонов не встроено в эту программу.</translation>
-    </message>
 </context>
 <context>
     <name>TLogCsvWriter</name>
