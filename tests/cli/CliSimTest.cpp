@@ -102,15 +102,15 @@ TEST(UlkctlSettings, ExtendedDetectorAsJson)
     ulk::sim::VirtualDetector detector(ulk::sim::DetectorConfig{});
     const ulk::TAICoefO2 &o2 = detector.Settings().CoefO2;
     const QJsonObject coefO2 = o["CoefO2"].toObject();
-    EXPECT_EQ(float(coefO2["InitOfs"].toDouble()), o2.InitOfs);
-    EXPECT_EQ(float(coefO2["TarAmp"].toDouble()), o2.TarAmp);
+    EXPECT_EQ(float(coefO2["InitOfs"].toDouble()), +o2.InitOfs); // + reads the packed field by value
+    EXPECT_EQ(float(coefO2["TarAmp"].toDouble()), +o2.TarAmp);
     for (int i = 0; i < 5; ++i)
-        EXPECT_EQ(float(coefO2[QStringLiteral("P%1").arg(i)].toDouble()), o2.CoefP[i]) << i;
-    EXPECT_EQ(coefO2["dPRS"].toInteger(), o2.dPRS);
+        EXPECT_EQ(float(coefO2[QStringLiteral("P%1").arg(i)].toDouble()), +o2.CoefP[i]) << i;
+    EXPECT_EQ(coefO2["dPRS"].toInteger(), +o2.dPRS);
     const QJsonObject coefH2S = o["CoefH2S"].toObject();
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(float(coefH2S[QStringLiteral("B%1").arg(i)].toDouble()),
-                  detector.Settings().CoefH2S.CoefB[i]);
+                  +detector.Settings().CoefH2S.CoefB[i]);
 }
 
 TEST(UlkctlSettings, BasicDetectorByPath)
