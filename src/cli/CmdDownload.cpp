@@ -45,11 +45,8 @@ int RunDownload(const std::vector<std::string> &argsIn)
 {
     std::vector<std::string> args = argsIn;
     Selection sel;
-    std::string error;
-    if (!TakeSelection(args, sel, error, /*allowAll=*/false)) {
-        std::cerr << "ulkctl download: " << error << "\n";
+    if (!TakeSelectionFor("download", args, sel, /*allowAll=*/false, std::cerr))
         return ExitUsage;
-    }
     std::string output;
     bool quiet = false;
     std::chrono::seconds stallTimeout = kDownloadStallTimeout;
@@ -76,9 +73,8 @@ int RunDownload(const std::vector<std::string> &argsIn)
     }
 
     CradleSet cradles;
-    cradles.Discover();
     std::vector<Cradle *> chosen;
-    if (const int rc = cradles.Select(sel, chosen, std::cerr); rc != ExitOk)
+    if (const int rc = cradles.Choose(sel, chosen, std::cerr); rc != ExitOk)
         return rc;
     Cradle &cradle = *chosen.front();
     TZMlinkUSB *link = cradle.Link();

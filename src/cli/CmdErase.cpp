@@ -1,20 +1,17 @@
 // ulkctl erase: clears a detector's datalog.
 #include "Command.h"
 #include "DeviceSelect.h"
+#include "LinkAnswers.h"
 #include "LogDownload.h"
 #include "ZMlinkUSB.h"
 
-#include <condition_variable>
 #include <iostream>
-#include <mutex>
 #include <optional>
 
 namespace ulkctl
 {
 namespace
 {
-
-using namespace std::chrono_literals;
 
 // Erasing 8 MiB of flash takes the detector a while.
 constexpr std::chrono::seconds kEraseTimeout{30};
@@ -23,11 +20,8 @@ int RunErase(const std::vector<std::string> &argsIn)
 {
     std::vector<std::string> args = argsIn;
     Selection sel;
-    std::string error;
-    if (!TakeSelection(args, sel, error, /*allowAll=*/false)) {
-        std::cerr << "ulkctl erase: " << error << "\n";
+    if (!TakeSelectionFor("erase", args, sel, /*allowAll=*/false, std::cerr))
         return ExitUsage;
-    }
     bool yes = false;
     for (const std::string &arg : args) {
         if (arg == "--yes" || arg == "-y") {
@@ -43,32 +37,18 @@ int RunErase(const std::vector<std::string> &argsIn)
     }
 
     CradleSet cradles;
-    cradles.Discover();
     std::vector<Cradle *> chosen;
-    if (const int rc = cradles.Select(sel, chosen, std::cerr); rc != ExitOk)
+    if (const int rc = cradles.Choose(sel, chosen, std::cerr); rc != ExitOk)
         return rc;
     TZMlinkUSB *link = chosen.front()->Link();
 
-    std::mutex mutex;
-    std::condition_variable answered;
-    std::optional<std::uint8_t> result;
-    link->SetOnDataReceiveEvent([&](TZMlinkUSB *, int, const std::uint8_t *packet, std::uint16_t size) {
-        if (size < 2 || packet[0] != ulk::datalog::kCodeLogErase)
-            return;
-        std::lock_guard lock(mutex);
-        result = packet[1];
-        answered.notify_all();
-    });
+    // An answer carries the code and the detector's status byte.
+    LinkAnswers answers(link, ulk::datalog::kCodeLogErase, /*minSize=*/2);
     bool gone = !link->SendCommand(ulk::datalog::kCodeLogErase);
-    {
-        std::unique_lock lock(mutex);
-        const auto deadline = std::chrono::steady_clock::now() + kEraseTimeout;
-        while (!gone && !result && std::chrono::steady_clock::now() < deadline) {
-            answered.wait_for(lock, 100ms);
-            gone = link->DeviceGone();
-        }
-    }
-    link->SetOnDataReceiveEvent(nullptr);
+    std::optional<std::uint8_t> result;
+    if (!gone)
+        if (const auto answer = answers.Next(kEraseTimeout, gone))
+            result = (*answer)[1];
     if (result) {
         const bool ok = *result == 0;
         (ok ? std::cout : std::cerr) << "Datalog erase:" << (ok ? " OK." : " Error!") << "\n";

@@ -6,6 +6,7 @@
 #include "DeviceSelect.h"
 #include "DiscoveryTexts.h"
 #include "GasSettingsMessage.h"
+#include "LinkAnswers.h"
 #include "PresetDocument.h"
 #include "ProgramSequence.h"
 #include "ZMlinkUSB.h"
@@ -14,10 +15,7 @@
 #include <QString>
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
 #include <iostream>
-#include <mutex>
 #include <sstream>
 #include <thread>
 
@@ -117,39 +115,14 @@ struct Job {
     void Run()
     {
         TZMlinkUSB *link = Target->Link();
-        std::mutex mutex;
-        std::condition_variable cv;
-        std::deque<std::vector<std::uint8_t>> answers;
-        link->SetOnDataReceiveEvent([&](TZMlinkUSB *, int, const std::uint8_t *p, std::uint16_t n) {
-            std::lock_guard lock(mutex);
-            answers.emplace_back(p, p + n);
-            cv.notify_all();
-        });
+        LinkAnswers answers(link);
         ulk::TProgramIo io;
         io.Send = [&](const ulk::Request &r) {
             return link->SendPacket(r.Code, r.Payload.empty() ? nullptr : r.Payload.data(),
                                     std::uint16_t(r.Payload.size()));
         };
-        io.WaitAnswer = [&](std::chrono::milliseconds timeout) -> std::optional<std::vector<std::uint8_t>> {
-            std::unique_lock lock(mutex);
-            const auto deadline = std::chrono::steady_clock::now() + timeout;
-            while (answers.empty()) {
-                if (link->DeviceGone()) {
-                    Gone = true;
-                    return std::nullopt;
-                }
-                if (cv.wait_until(lock, std::min(deadline, std::chrono::steady_clock::now() +
-                                                               std::chrono::milliseconds(100))) ==
-                        std::cv_status::timeout &&
-                    std::chrono::steady_clock::now() >= deadline)
-                    return std::nullopt;
-            }
-            auto a = std::move(answers.front());
-            answers.pop_front();
-            return a;
-        };
+        io.WaitAnswer = [&](std::chrono::milliseconds timeout) { return answers.Next(timeout, Gone); };
         Report = ulk::RunProgramSequence(State, EE, Extended, io);
-        link->SetOnDataReceiveEvent(nullptr);
     }
 
     int ExitCode() const
@@ -221,9 +194,8 @@ int RunProgram(const std::vector<std::string> &args)
     }
 
     CradleSet cradles;
-    cradles.Discover();
     std::vector<Cradle *> chosen;
-    const int selected = cradles.Select(sel, chosen, std::cerr);
+    const int selected = cradles.Choose(sel, chosen, std::cerr);
     if (chosen.empty())
         return selected;
 

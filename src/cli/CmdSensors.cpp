@@ -4,18 +4,16 @@
 #include "Command.h"
 #include "DeviceSelect.h"
 #include "DiagAnswers.h"
+#include "LinkAnswers.h"
 #include "TextHelpers.h"
 #include "ZMlinkUSB.h"
 
 #include <atomic>
 #include <charconv>
 #include <chrono>
-#include <condition_variable>
 #include <csignal>
 #include <cstdio>
-#include <deque>
 #include <iostream>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <vector>
@@ -34,31 +32,6 @@ extern "C" void OnInterrupt(int)
 {
     gInterrupted = 1;
 }
-
-// Answers of one code handed from the link's receive thread.
-class AnswerQueue
-{
-public:
-    void Push(Bytes packet)
-    {
-        {
-            std::lock_guard lock(FMutex);
-            FQueue.push_back(std::move(packet));
-        }
-        FReady.notify_one();
-    }
-    std::deque<Bytes> Wait(std::chrono::milliseconds atMost)
-    {
-        std::unique_lock lock(FMutex);
-        FReady.wait_for(lock, atMost, [this] { return !FQueue.empty(); });
-        return std::exchange(FQueue, {});
-    }
-
-private:
-    std::mutex FMutex;
-    std::condition_variable FReady;
-    std::deque<Bytes> FQueue;
-};
 
 std::string Num(double v)
 {
@@ -135,11 +108,8 @@ int RunSensors(const std::vector<std::string> &argsIn)
 {
     std::vector<std::string> args = argsIn;
     Selection sel;
-    std::string error;
-    if (!TakeSelection(args, sel, error, /*allowAll=*/false)) {
-        std::cerr << "ulkctl sensors: " << error << "\n";
+    if (!TakeSelectionFor("sensors", args, sel, /*allowAll=*/false, std::cerr))
         return ExitUsage;
-    }
     const Mode *mode = &kSensors;
     long long intervalMs = 1000, count = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -173,19 +143,13 @@ int RunSensors(const std::vector<std::string> &argsIn)
     }
 
     CradleSet cradles;
-    cradles.Discover();
     std::vector<Cradle *> chosen;
-    if (const int rc = cradles.Select(sel, chosen, std::cerr); rc != ExitOk)
+    if (const int rc = cradles.Choose(sel, chosen, std::cerr); rc != ExitOk)
         return rc;
     TZMlinkUSB *link = chosen.front()->Link();
 
-    AnswerQueue answers;
     const std::uint8_t code = mode->Code;
-    link->SetOnDataReceiveEvent(
-        [&answers, code](TZMlinkUSB *, int, const std::uint8_t *packet, std::uint16_t size) {
-            if (packet && size > 0 && packet[0] == code)
-                answers.Push(Bytes(packet, packet + size));
-        });
+    LinkAnswers answers(link, code);
     gInterrupted = 0;
     auto oldInt = std::signal(SIGINT, OnInterrupt);
     auto oldTerm = std::signal(SIGTERM, OnInterrupt);
@@ -202,7 +166,7 @@ int RunSensors(const std::vector<std::string> &argsIn)
         const auto next = Clock::now() + interval;
         while (!gInterrupted && rc == ExitOk && (count == 0 || printed < count) && Clock::now() < next) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now());
-            for (const Bytes &packet : answers.Wait(std::min(left, std::chrono::milliseconds(50)))) {
+            for (const Bytes &packet : answers.TakeAll(std::min(left, std::chrono::milliseconds(50)))) {
                 lastAnswer = Clock::now();
                 const auto line = mode->Line(packet);
                 if (!line) {
@@ -229,7 +193,6 @@ int RunSensors(const std::vector<std::string> &argsIn)
     }
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);
-    link->SetOnDataReceiveEvent(nullptr);
     return rc;
 }
 

@@ -41,11 +41,8 @@ int RunSettings(const std::vector<std::string> &argsIn)
 {
     std::vector<std::string> args = argsIn;
     Selection sel;
-    std::string error;
-    if (!TakeSelection(args, sel, error, /*allowAll=*/false)) {
-        std::cerr << "ulkctl settings: " << error << "\n";
+    if (!TakeSelectionFor("settings", args, sel, /*allowAll=*/false, std::cerr))
         return ExitUsage;
-    }
     bool json = false;
     for (const std::string &arg : args) {
         if (arg == "--json") {
@@ -57,9 +54,8 @@ int RunSettings(const std::vector<std::string> &argsIn)
     }
 
     CradleSet cradles;
-    cradles.Discover();
     std::vector<Cradle *> chosen;
-    if (const int rc = cradles.Select(sel, chosen, std::cerr); rc != ExitOk)
+    if (const int rc = cradles.Choose(sel, chosen, std::cerr); rc != ExitOk)
         return rc;
 
     const QJsonObject settings = ulk::SettingsJson(*chosen.front()->Settings);

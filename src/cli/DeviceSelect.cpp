@@ -97,6 +97,16 @@ bool TakeSelection(std::vector<std::string> &args, Selection &sel, std::string &
     return true;
 }
 
+bool TakeSelectionFor(const std::string &command, std::vector<std::string> &args, Selection &sel,
+                      bool allowAll, std::ostream &err)
+{
+    std::string error;
+    if (TakeSelection(args, sel, error, allowAll))
+        return true;
+    err << "ulkctl " << command << ": " << error << "\n";
+    return false;
+}
+
 std::string SelectionHelp(bool allowAll)
 {
     std::string help =
@@ -266,6 +276,12 @@ int CradleSet::Select(const Selection &sel, std::vector<Cradle *> &chosen, std::
     if (rc == ExitOk)
         chosen.push_back(pick);
     return rc;
+}
+
+int CradleSet::Choose(const Selection &sel, std::vector<Cradle *> &chosen, std::ostream &err)
+{
+    Discover();
+    return Select(sel, chosen, err);
 }
 
 } // namespace ulkctl

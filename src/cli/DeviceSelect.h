@@ -7,15 +7,11 @@
 // picks its cradle(s):
 //
 //     ulkctl::Selection sel;
-//     std::string error;
-//     if (!ulkctl::TakeSelection(args, sel, error, /*allowAll=*/false)) {
-//         std::cerr << "ulkctl download: " << error << "\n";
+//     if (!ulkctl::TakeSelectionFor("download", args, sel, /*allowAll=*/false, std::cerr))
 //         return ulkctl::ExitUsage;
-//     }
 //     ulkctl::CradleSet cradles;
-//     cradles.Discover();
 //     std::vector<ulkctl::Cradle *> chosen;
-//     if (int rc = cradles.Select(sel, chosen, std::cerr); rc != ulkctl::ExitOk)
+//     if (int rc = cradles.Choose(sel, chosen, std::cerr); rc != ulkctl::ExitOk)
 //         return rc;
 //     TZMlinkUSB *link = chosen[0]->Link(); // valid while `cradles` lives
 //
@@ -72,6 +68,11 @@ struct Selection {
 // one of them is given.
 bool TakeSelection(std::vector<std::string> &args, Selection &sel, std::string &error, bool allowAll = true);
 
+// TakeSelection for the command `command`: a bad selection is written to
+// err as "ulkctl <command>: <reason>" and gives false.
+bool TakeSelectionFor(const std::string &command, std::vector<std::string> &args, Selection &sel,
+                      bool allowAll, std::ostream &err);
+
 // "012.345" or "12345" (at most 65535); nullopt for anything else.
 std::optional<std::uint16_t> ParseDeviceNum(const std::string &text);
 
@@ -110,6 +111,9 @@ public:
     // With --all, chosen holds every usable cradle and the result is the code
     // of the first unusable one (ExitOk when all are usable).
     int Select(const Selection &sel, std::vector<Cradle *> &chosen, std::ostream &err);
+
+    // Discover() with the default time-out, then Select().
+    int Choose(const Selection &sel, std::vector<Cradle *> &chosen, std::ostream &err);
 
     TCradleList &List() { return *FList; }
 

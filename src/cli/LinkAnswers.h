@@ -1,0 +1,58 @@
+#pragma once
+// Answers from a detector, handed from the link's receive thread to the
+// command's own thread.
+//
+// While it lives, a LinkAnswers owns the link's main data slot and queues
+// every packet that passes its filter; it clears the slot when it goes.
+//
+//     LinkAnswers answers(link, kCodeLogErase);
+//     bool gone = !link->SendCommand(kCodeLogErase);
+//     std::optional<LinkAnswers::Bytes> answer;
+//     if (!gone)
+//         answer = answers.Next(kEraseTimeout, gone);
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class TZMlinkUSB;
+
+namespace ulkctl
+{
+
+class LinkAnswers
+{
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    // Queues the packets whose first byte is `code` and that hold at least
+    // `minSize` bytes; without a code, every packet.
+    explicit LinkAnswers(TZMlinkUSB *link, std::optional<std::uint8_t> code = std::nullopt,
+                         std::size_t minSize = 1);
+    ~LinkAnswers();
+    LinkAnswers(const LinkAnswers &) = delete;
+    LinkAnswers &operator=(const LinkAnswers &) = delete;
+
+    // The oldest queued answer, waiting up to `timeout` for one. Nullopt when
+    // none came in time or the cradle went away (then `gone` is set).
+    std::optional<Bytes> Next(std::chrono::milliseconds timeout, bool &gone);
+
+    // Everything queued, waiting up to `atMost` for at least one answer.
+    std::deque<Bytes> TakeAll(std::chrono::milliseconds atMost);
+
+private:
+    void Push(const std::uint8_t *packet, std::uint16_t size);
+
+    TZMlinkUSB *FLink;
+    std::optional<std::uint8_t> FCode;
+    std::size_t FMinSize;
+    std::mutex FMutex;
+    std::condition_variable FReady;
+    std::deque<Bytes> FQueue;
+};
+
+} // namespace ulkctl
