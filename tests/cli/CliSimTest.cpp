@@ -1,5 +1,5 @@
 // ulkctl devices and settings against ulk-sim cradles, run as a user runs them.
-#include "SimProcess.h"
+#include "UlkctlRun.h"
 #include "VirtualDetector.h"
 
 #include <QByteArray>
@@ -7,40 +7,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
-#include <sys/wait.h>
 
 namespace
 {
 
-struct Result {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
-
-Result Ulkctl(const ulktest::SimProcess &sim, const std::string &args)
-{
-    const std::string errFile = sim.Dir() + "/stderr.txt";
-    const std::string cmd = std::string(ULK_BINARY_DIR) + "/src/cli/ulkctl " + args + " 2>" + errFile;
-    Result run;
-    FILE *p = ::popen(cmd.c_str(), "r");
-    if (!p)
-        return run;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        run.out.append(buf, n);
-    const int status = ::pclose(p);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream in(errFile);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    run.err = ss.str();
-    return run;
-}
+using Result = ulktest::UlkctlResult;
+using ulktest::RunUlkctl;
 
 QJsonDocument Json(const Result &run)
 {
@@ -53,7 +26,7 @@ TEST(UlkctlDevices, ListsEveryCradleWithNumberAndState)
 {
     ulktest::SimProcess sim;
     ASSERT_TRUE(sim.Start({"--count", "2", "--device-num", "7"}));
-    const Result run = Ulkctl(sim, "devices --json");
+    const Result run = RunUlkctl(sim, "devices --json");
     ASSERT_EQ(run.code, 0) << run.err;
     const QJsonArray list = Json(run).array();
     ASSERT_EQ(list.size(), 2);
@@ -65,7 +38,7 @@ TEST(UlkctlDevices, ListsEveryCradleWithNumberAndState)
     EXPECT_EQ(first["state"].toString(), "Charge");
     EXPECT_EQ(list[1].toObject()["deviceNum"].toString(), "000.008");
 
-    const Result text = Ulkctl(sim, "devices");
+    const Result text = RunUlkctl(sim, "devices");
     EXPECT_EQ(text.code, 0);
     EXPECT_NE(text.out.find(sim.Path("cradle2") + "  000.008  Charge"), std::string::npos) << text.out;
 }
@@ -74,7 +47,7 @@ TEST(UlkctlDevices, ADetectorThatDoesNotAnswerHasNoNumber)
 {
     ulktest::SimProcess sim;
     ASSERT_TRUE(sim.Start({"--fault", "drop:2", "--charge", "fail"}));
-    const Result run = Ulkctl(sim, "devices --json");
+    const Result run = RunUlkctl(sim, "devices --json");
     ASSERT_EQ(run.code, 0) << run.err;
     const QJsonObject cradle = Json(run).array()[0].toObject();
     EXPECT_EQ(cradle["deviceNum"].toString(), "");
@@ -86,7 +59,7 @@ TEST(UlkctlSettings, ExtendedDetectorAsJson)
 {
     ulktest::SimProcess sim;
     ASSERT_TRUE(sim.Start({"--count", "2", "--device-num", "12345"}));
-    const Result run = Ulkctl(sim, "settings --device 012.346 --json");
+    const Result run = RunUlkctl(sim, "settings --device 012.346 --json");
     ASSERT_EQ(run.code, 0) << run.err;
     const QJsonObject o = Json(run).object();
     EXPECT_EQ(o["generation"].toString(), "extended");
@@ -117,7 +90,7 @@ TEST(UlkctlSettings, BasicDetectorByPath)
 {
     ulktest::SimProcess sim;
     ASSERT_TRUE(sim.Start({"--count", "2", "--generation", "basic"}));
-    const Result run = Ulkctl(sim, "settings --json --path " + sim.Path("cradle2"));
+    const Result run = RunUlkctl(sim, "settings --json --path " + sim.Path("cradle2"));
     ASSERT_EQ(run.code, 0) << run.err;
     const QJsonObject o = Json(run).object();
     EXPECT_EQ(o["generation"].toString(), "basic");
@@ -126,7 +99,7 @@ TEST(UlkctlSettings, BasicDetectorByPath)
     for (const char *key : {"CoefH2S", "CoefCHEM3", "OptionFlags"})
         EXPECT_FALSE(o.contains(key)) << key;
 
-    const Result text = Ulkctl(sim, "settings --device 1");
+    const Result text = RunUlkctl(sim, "settings --device 1");
     EXPECT_EQ(text.code, 0) << text.err;
     EXPECT_NE(text.out.find("Alarm1.CO: "), std::string::npos) << text.out;
 }
@@ -157,7 +130,7 @@ TEST(UlkctlSettings, ErrorsHaveTheirExitCodes)
         if (!c.sim.empty()) {
             ASSERT_TRUE(sim.Start(c.sim));
         }
-        const Result run = Ulkctl(sim, c.args);
+        const Result run = RunUlkctl(sim, c.args);
         EXPECT_EQ(run.code, c.code) << c.args << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
         EXPECT_TRUE(run.out.empty()) << c.args;

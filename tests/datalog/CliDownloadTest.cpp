@@ -1,49 +1,23 @@
 // ulkctl download and erase against ulk-sim, run as a user runs them.
 #include "LogStore.h"
-#include "SimProcess.h"
+#include "UlkctlRun.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <sys/wait.h>
 
 namespace
 {
 
-struct Result {
-    int code = -1;
-    std::string out, err;
-};
-
-Result Ulkctl(const ulktest::SimProcess &sim, const std::string &args)
-{
-    const std::string errFile = sim.Dir() + "/stderr.txt";
-    const std::string cmd = "cd '" + sim.Dir() + "' && " + std::string(ULK_BINARY_DIR) + "/src/cli/ulkctl " +
-                            args + " 2>" + errFile;
-    Result run;
-    FILE *p = ::popen(cmd.c_str(), "r");
-    if (!p)
-        return run;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-        run.out.append(buf, n);
-    const int status = ::pclose(p);
-    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream ss;
-    ss << std::ifstream(errFile).rdbuf();
-    run.err = ss.str();
-    return run;
-}
+using Result = ulktest::UlkctlResult;
+using ulktest::RunUlkctl;
 
 TEST(UlkctlDownload, WritesTheWholeDatalogUnderTheWindowsName)
 {
     ulktest::SimProcess sim;
     ASSERT_TRUE(sim.Start({"--device-num", "1234", "--generation", "basic", "--cradle-period-ms", "0"}));
-    const Result run = Ulkctl(sim, "download");
+    const Result run = RunUlkctl(sim, "download");
     ASSERT_EQ(run.code, 0) << run.err;
     const std::string name = run.out.substr(0, run.out.find('\n'));
     EXPECT_EQ(name.rfind("ULK1234_", 0), 0u) << name;
@@ -58,7 +32,7 @@ TEST(UlkctlDownload, WritesTheWholeDatalogUnderTheWindowsName)
     EXPECT_GT(log.Log_TotalRecords, 250000);
 
     // -o names the file; an existing one is replaced.
-    const Result named = Ulkctl(sim, "download -q -o " + sim.Dir() + "/" + name);
+    const Result named = RunUlkctl(sim, "download -q -o " + sim.Dir() + "/" + name);
     ASSERT_EQ(named.code, 0) << named.err;
     EXPECT_EQ(std::filesystem::file_size(path), 8388865u);
 }
@@ -75,7 +49,7 @@ TEST(UlkctlDownload, StalledAndUnpluggedDownloadsKeepWhatArrived)
         ulktest::SimProcess sim;
         ASSERT_TRUE(sim.Start({"--fault", c.fault, "--cradle-period-ms", "0"}));
         // Room for a slow start (sanitizer builds build the ring slowly).
-        const Result run = Ulkctl(sim, "download --stall-timeout 3 -o part.ulk");
+        const Result run = RunUlkctl(sim, "download --stall-timeout 3 -o part.ulk");
         EXPECT_EQ(run.code, c.code) << run.err;
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
         EXPECT_EQ(std::filesystem::file_size(sim.Dir() + "/part.ulk"), 1u + 256 + 49 * 1024);
@@ -86,12 +60,12 @@ TEST(UlkctlErase, NeedsConfirmationThenShowsTheAnswer)
 {
     ulktest::SimProcess sim;
     ASSERT_TRUE(sim.Start({"--cradle-period-ms", "0"}));
-    EXPECT_EQ(Ulkctl(sim, "erase").code, 2);
-    const Result run = Ulkctl(sim, "erase --yes");
+    EXPECT_EQ(RunUlkctl(sim, "erase").code, 2);
+    const Result run = RunUlkctl(sim, "erase --yes");
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.out, "Datalog erase: OK.\n");
     sim.Control("refuse cradle1 26");
-    const Result refused = Ulkctl(sim, "erase --yes");
+    const Result refused = RunUlkctl(sim, "erase --yes");
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.err, "Datalog erase: Error!\n");
 }

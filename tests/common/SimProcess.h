@@ -22,7 +22,7 @@ class SimProcess
 public:
     SimProcess()
     {
-        char tmpl[] = "/tmp/ulk-discovery-XXXXXX";
+        char tmpl[] = "/tmp/ulk-sim-XXXXXX";
         if (::mkdtemp(tmpl))
             dir_ = tmpl;
         ::setenv("ULK_VIRTUAL_HID_DIR", dir_.c_str(), 1);
