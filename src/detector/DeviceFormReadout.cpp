@@ -220,33 +220,46 @@ template <class Edit, class T> bool ReadPair(Edit *a, Edit *b, T &va, T &vb, QSt
     }
 }
 
-} // namespace
-
-void TDeviceForm::CH4DimensionChange()
+// The unit change of a channel with decimal thresholds: a lost choice is
+// selected again; a threshold that is not a number puts the old unit back and
+// gives false with the reason; otherwise both thresholds and their limits
+// follow `convert(alarm1, alarm2, newUnit)`.
+template <class Convert>
+bool ChangeFloatUnit(QComboBox *units, int &selected, TFSpinEdit *edit1, TFSpinEdit *edit2, Convert convert,
+                     QString &error)
 {
-    const int pos = CH4Dimension->currentIndex();
-    switch (ulk::UnitChangeAction(pos, CH4DimensionSelected)) {
+    const int pos = units->currentIndex();
+    switch (ulk::UnitChangeAction(pos, selected)) {
     case ulk::UnitChangeStep::Reselect:
-        CH4Dimension->setCurrentIndex(CH4DimensionSelected);
-        return;
+        units->setCurrentIndex(selected);
+        return true;
     case ulk::UnitChangeStep::Unchanged:
-        return;
+        return true;
     case ulk::UnitChangeStep::Convert:
         break;
     }
     float a1 = 0, a2 = 0;
-    QString error;
-    if (!ReadPair(Alarm1CH4Edit, Alarm2CH4Edit, a1, a2, error)) {
-        CH4Dimension->setCurrentIndex(CH4DimensionSelected);
-        ShowMessage(QMessageBox::Critical, error);
-        return;
+    if (!ReadPair(edit1, edit2, a1, a2, error)) {
+        units->setCurrentIndex(selected);
+        return false;
     }
-    const ulk::FloatAlarms r = ulk::CH4UnitChange(a1, a2, pos);
-    SetLimits(Alarm1CH4Edit, r.Limits);
-    SetLimits(Alarm2CH4Edit, r.Limits);
-    Alarm1CH4Edit->SetValue(r.Alarm1);
-    Alarm2CH4Edit->SetValue(r.Alarm2);
-    CH4DimensionSelected = pos;
+    const ulk::FloatAlarms r = convert(a1, a2, pos);
+    SetLimits(edit1, r.Limits);
+    SetLimits(edit2, r.Limits);
+    edit1->SetValue(r.Alarm1);
+    edit2->SetValue(r.Alarm2);
+    selected = pos;
+    return true;
+}
+
+} // namespace
+
+void TDeviceForm::CH4DimensionChange()
+{
+    QString error;
+    if (!ChangeFloatUnit(CH4Dimension, CH4DimensionSelected, Alarm1CH4Edit, Alarm2CH4Edit, ulk::CH4UnitChange,
+                         error))
+        ShowMessage(QMessageBox::Critical, error);
 }
 
 void TDeviceForm::CODimensionChange()
@@ -272,57 +285,23 @@ void TDeviceForm::CODimensionChange()
 
 void TDeviceForm::H2SDimensionChange()
 {
-    const int pos = H2SDimension->currentIndex();
-    switch (ulk::UnitChangeAction(pos, H2SDimensionSelected)) {
-    case ulk::UnitChangeStep::Reselect:
-        H2SDimension->setCurrentIndex(H2SDimensionSelected);
-        return;
-    case ulk::UnitChangeStep::Unchanged:
-        return;
-    case ulk::UnitChangeStep::Convert:
-        break;
-    }
-    float a1 = 0, a2 = 0;
     QString error;
-    if (!ReadPair(Alarm1H2SEdit, Alarm2H2SEdit, a1, a2, error)) {
-        H2SDimension->setCurrentIndex(H2SDimensionSelected);
+    if (!ChangeFloatUnit(H2SDimension, H2SDimensionSelected, Alarm1H2SEdit, Alarm2H2SEdit, ulk::H2SUnitChange,
+                         error))
         ShowMessage(QMessageBox::Critical, error);
-        return;
-    }
-    const ulk::FloatAlarms r = ulk::H2SUnitChange(a1, a2, pos);
-    SetLimits(Alarm1H2SEdit, r.Limits);
-    SetLimits(Alarm2H2SEdit, r.Limits);
-    Alarm1H2SEdit->SetValue(r.Alarm1);
-    Alarm2H2SEdit->SetValue(r.Alarm2);
-    H2SDimensionSelected = pos;
 }
 
 void TDeviceForm::CHEM3DimensionChange()
 {
     if (CO2SensorType->currentIndex() == 0)
         return;
-    const int pos = CHEM3Dimension->currentIndex();
-    switch (ulk::UnitChangeAction(pos, CHEM3DimensionSelected)) {
-    case ulk::UnitChangeStep::Reselect:
-        CHEM3Dimension->setCurrentIndex(CHEM3DimensionSelected);
-        return;
-    case ulk::UnitChangeStep::Unchanged:
-        return;
-    case ulk::UnitChangeStep::Convert:
-        break;
-    }
-    float a1 = 0, a2 = 0;
+    const long double factor = ulk::CustomCellFactor(CO2SensorType->currentIndex());
     QString error;
-    if (!ReadPair(Alarm1CO2Edit, Alarm2CO2Edit, a1, a2, error)) {
-        CHEM3Dimension->setCurrentIndex(CHEM3DimensionSelected);
+    if (!ChangeFloatUnit(
+            CHEM3Dimension, CHEM3DimensionSelected, Alarm1CO2Edit, Alarm2CO2Edit,
+            [factor](float a1, float a2, int unit) {
+                return ulk::CustomCellUnitChange(a1, a2, unit, factor);
+            },
+            error))
         ShowMessage(QMessageBox::Critical, error);
-        return;
-    }
-    const ulk::FloatAlarms r =
-        ulk::CustomCellUnitChange(a1, a2, pos, ulk::CustomCellFactor(CO2SensorType->currentIndex()));
-    SetLimits(Alarm1CO2Edit, r.Limits);
-    SetLimits(Alarm2CO2Edit, r.Limits);
-    Alarm1CO2Edit->SetValue(r.Alarm1);
-    Alarm2CO2Edit->SetValue(r.Alarm2);
-    CHEM3DimensionSelected = pos;
 }
