@@ -53,6 +53,7 @@ std::string UsageText()
                "  --cradle-period-ms MS   interval of the cradle state reports (default 1000, 0 = off)\n"
                "  --control FIFO          read control lines from FIFO (created if missing), e.g.\n"
                "                          echo \"unplug cradle2\" > FIFO\n"
+               "  --exit-with-parent      stop (and remove the sockets) when the starting process ends\n"
                "  --help                  this text\n\n"
                "Control lines:\n") +
            CradleServer::ControlHelp();
@@ -65,6 +66,10 @@ bool ParseCommandLine(const std::vector<std::string> &args, SimOptions &o, std::
         const std::string &name = args[i];
         if (name == "--help" || name == "-h") {
             o.Help = true;
+            continue;
+        }
+        if (name == "--exit-with-parent") {
+            o.ExitWithParent = true;
             continue;
         }
         if (i + 1 >= args.size()) {

@@ -12,6 +12,7 @@ struct SimOptions {
     ServerConfig Server;
     std::string ControlFifo;
     bool Help = false;
+    bool ExitWithParent = false;
 };
 
 // False with a message when an option is unknown, lacks its value or the

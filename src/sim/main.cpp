@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <iostream>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <thread>
@@ -47,6 +48,7 @@ int main(int argc, char **argv)
         std::cout << UsageText();
         return 0;
     }
+    const pid_t parent = getppid();
 
     // Signals are taken synchronously by this thread; the server thread never sees them.
     sigset_t signals;
@@ -56,6 +58,13 @@ int main(int argc, char **argv)
     sigaddset(&signals, SIGPIPE);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     const int sigFd = signalfd(-1, &signals, SFD_CLOEXEC);
+    // A test that dies without stopping its simulator must not leave it
+    // serving (and holding the test's output open) for ever.
+    if (options.ExitWithParent) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (getppid() != parent)
+            return 0;
+    }
 
     CradleServer server(options.Server);
     if (!server.Start(error)) {

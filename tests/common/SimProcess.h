@@ -46,8 +46,12 @@ public:
     bool Start(const std::vector<std::string> &args)
     {
         fifo_ = dir_ + "/control";
-        std::vector<std::string> all{std::string(ULK_BINARY_DIR) + "/src/sim/ulk-sim", "--dir", dir_,
-                                     "--control", fifo_};
+        std::vector<std::string> all{std::string(ULK_BINARY_DIR) + "/src/sim/ulk-sim",
+                                     "--dir",
+                                     dir_,
+                                     "--control",
+                                     fifo_,
+                                     "--exit-with-parent"};
         all.insert(all.end(), args.begin(), args.end());
         int out[2];
         if (::pipe(out) != 0)

@@ -38,7 +38,7 @@ public:
         FProcess.setStandardOutputFile(QProcess::nullDevice());
         FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         FProcess.start(QStringLiteral(ULK_BINARY_DIR "/src/sim/ulk-sim"),
-                       QStringList{"--dir", FDir.path(), "--count", "1", "--device-num", "12345", "--control",
+                       QStringList{"--exit-with-parent", "--dir", FDir.path(), "--count", "1", "--device-num", "12345", "--control",
                                    FFifo, "--cradle-period-ms", "0"} +
                            extraArgs);
         FProcess.waitForStarted();

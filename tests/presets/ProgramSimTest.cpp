@@ -48,7 +48,7 @@ public:
     {
         FProcess.setStandardOutputFile(QProcess::nullDevice());
         FProcess.start(QStringLiteral(ULK_BINARY_DIR "/src/sim/ulk-sim"),
-                       QStringList{"--dir", Dir.path(), "--count", QString::number(count), "--device-num",
+                       QStringList{"--exit-with-parent", "--dir", Dir.path(), "--count", QString::number(count), "--device-num",
                                    "7", "--cradle-period-ms", "0"} +
                            extra);
         FProcess.waitForStarted();
