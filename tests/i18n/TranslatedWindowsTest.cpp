@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QTranslator>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace
 {
@@ -143,6 +144,9 @@ TEST_P(TranslatedWindows, StandardButtonsFollowTheLanguage)
     const bool translated = QLatin1String(GetParam().Code) != QLatin1String("ENU");
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel") != QLatin1String("Cancel"), translated);
 }
+
+// Test listings show the language code, not the case's bytes.
+void PrintTo(const LanguageCase &c, std::ostream *os) { *os << c.Code; }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TranslatedWindows, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.Code); });
