@@ -25,8 +25,11 @@ TSensorCmdGroup::TSensorCmdGroup(TDeviceForm &form, QWidget *parent)
     pal.setColor(QPalette::Base, pal.color(QPalette::Button));
     SnsAnswEdit->setPalette(pal);
     for (QLineEdit *e : {SnsCmdEdit, SnsAnswEdit})
-        e->setMinimumWidth(140);
+        e->setMinimumWidth(120);
     auto *layout = new QFormLayout(this);
+    // Captions above the boxes: the group shares its row with four
+    // coefficient tables and must fit beside them.
+    layout->setRowWrapPolicy(QFormLayout::WrapAllRows);
     layout->addRow(tr("Command:"), SnsCmdEdit);
     layout->addRow(tr("Answer:"), SnsAnswEdit);
 
