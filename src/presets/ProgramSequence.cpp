@@ -98,13 +98,8 @@ Request PresetGasRequest(const TPresetState &s, TAllInfo &ee, bool extended)
     if (s.RangeCO == 1)
         f |= extended ? flags::RangeCO : flags::BasicRangeCO;
 
-    if (!extended) {
-        TBasicGasSettings b{};
-        b.Alarm1 = {a1.CH4, a1.CO2, a1.O2, a1.CO};
-        b.Alarm2 = {a2.CH4, a2.CO2, a2.O2, a2.CO};
-        b.Flags = f;
-        return WriteGasSettingsRequest(b);
-    }
+    if (!extended)
+        return WriteBasicGasSettingsRequest(a1, a2, f);
 
     TGasSettings g = ee.GasSettings;
     a1.H2S = H2SAlarmStored(s.Alarm1H2S.Get(), s.H2SDimensionSelected);

@@ -91,6 +91,14 @@ Request WriteGasSettingsRequest(const TBasicGasSettings &gs)
 {
     return WithRecord(code::WriteGasSettings, gs);
 }
+Request WriteBasicGasSettingsRequest(const TAIAlarm &alarm1, const TAIAlarm &alarm2, uint32_t flags)
+{
+    TBasicGasSettings b{};
+    b.Alarm1 = {alarm1.CH4, alarm1.CO2, alarm1.O2, alarm1.CO};
+    b.Alarm2 = {alarm2.CH4, alarm2.CO2, alarm2.O2, alarm2.CO};
+    b.Flags = flags;
+    return WriteGasSettingsRequest(b);
+}
 Request WriteCoefCORequest(const TAICoefCO &coef)
 {
     return WithRecord(code::WriteCoefCO, coef);

@@ -60,6 +60,9 @@ Request WriteSysFlagsRequest(uint32_t flagsSys);
 Request WriteDeviceNumRequest(uint16_t deviceNum);
 Request WriteGasSettingsRequest(const TGasSettings &gs);
 Request WriteGasSettingsRequest(const TBasicGasSettings &gs);
+// The basic generation's gas message from extended-layout thresholds (the
+// H2S values are left out).
+Request WriteBasicGasSettingsRequest(const TAIAlarm &alarm1, const TAIAlarm &alarm2, uint32_t flags);
 Request WriteCoefCORequest(const TAICoefCO &coef);
 Request WriteCoefO2Request(const TAICoefO2 &coef);
 Request WriteCoefH2SRequest(const TAICoefH2S &coef);

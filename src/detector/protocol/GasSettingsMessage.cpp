@@ -55,13 +55,8 @@ Request GasSettingsRequest(const GasSettingsControls &c, TAllInfo &ee, bool exte
     if (c.RangeCO == 1)
         f |= extended ? flags::RangeCO : flags::BasicRangeCO;
 
-    if (!extended) {
-        TBasicGasSettings b{};
-        b.Alarm1 = {a1.CH4, a1.CO2, a1.O2, a1.CO};
-        b.Alarm2 = {a2.CH4, a2.CO2, a2.O2, a2.CO};
-        b.Flags = f;
-        return WriteGasSettingsRequest(b);
-    }
+    if (!extended)
+        return WriteBasicGasSettingsRequest(a1, a2, f);
 
     TGasSettings g = ee.GasSettings;
     a1.H2S = H2SAlarmStored(c.H2SAlarm1, c.H2SUnit);
