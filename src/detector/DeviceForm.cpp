@@ -422,24 +422,19 @@ void TDeviceForm::AttachLink()
 {
     if (!LinkAvailable())
         return;
-    CI->Link->SetOnDataReceiveEvent([this](TZMlinkUSB *, int, const std::uint8_t *Packet,
-                                           std::uint16_t DataSize) { OnDeviceData(Packet, DataSize); });
-    FAttached = true;
+    FBinding.Attach(CI, [this](const std::uint8_t *Packet, std::uint16_t DataSize) { OnDeviceData(Packet, DataSize); });
 }
 
 void TDeviceForm::DetachLink()
 {
-    // Clearing the slot waits for a running call, so no call reaches this
-    // window afterwards.
-    if (FAttached && CI && CI->Link)
-        CI->Link->SetOnDataReceiveEvent(nullptr);
-    FAttached = false;
+    // Waits for a running call, so no call reaches this window afterwards;
+    // other windows on the same cradle keep receiving.
+    FBinding.Detach();
 }
 
 bool TDeviceForm::SendPacket(std::uint8_t code, const std::vector<std::uint8_t> &payload)
 {
     if (!LinkAvailable() || FClosing)
         return false;
-    return CI->Link->SendPacket(code, payload.empty() ? nullptr : payload.data(),
-                                std::uint16_t(payload.size()));
+    return FBinding.Send(code, payload);
 }

@@ -21,6 +21,7 @@
 //  - SetSaveToPresetHandler(f) once at start-up: "Save preset" runs f and is
 //    enabled only when a handler is set.
 #include "Catalogue.h"
+#include "LinkBinding.h"
 #include "Records.h"
 
 #include <QByteArray>
@@ -268,7 +269,7 @@ private:
     std::deque<std::pair<QMessageBox::Icon, QString>> FAckQueue;
     bool FShowingAck = false;
     bool FLinkGone = false;
-    bool FAttached = false;
+    ulk::TLinkBinding FBinding; // this window's share of the entry's link
     bool FClosing = false;
     std::set<int> FPendingJobs;
     QString FEntryUID;

@@ -1,12 +1,16 @@
 #pragma once
-// One attached cradle as the discovery window keeps it. Entries are created
-// and owned by the discovery window and never move while they exist, so the
-// detector and preset windows may keep a pointer for as long as they are
-// open; they learn of the entry's end through Removed().
+// One attached cradle as the cradle list keeps it. Entries are created and
+// owned by the cradle list and never move while they exist, so the detector
+// and preset windows may keep a pointer for as long as they are open; they
+// learn of the entry's end through Removed(). They receive the link's answers
+// through a TLinkBinding on Receivers, never through the link's slots.
+#include "LinkReceivers.h"
+
 #include <QObject>
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 class TZMlinkUSB;
 
@@ -20,9 +24,16 @@ public:
     bool Open = false;
     // Written from the link's receive thread, read on the UI thread.
     std::atomic<bool> Established{false};
-    TZMlinkUSB *Link = nullptr; // owned by the discovery window
+    TZMlinkUSB *Link = nullptr; // owned by the cradle list; set through SetLink
+    // Sits in the link's main data slot; outlives the link.
+    const std::shared_ptr<ulk::TLinkReceivers> Receivers = std::make_shared<ulk::TLinkReceivers>();
     std::atomic<std::uint16_t> DeviceNum{0};
     std::atomic<std::uint8_t> CradleState{0};
+
+    // Makes `link` the entry's link and puts Receivers in its main data slot;
+    // null takes the link away before it is freed (the old link is not
+    // touched: it may be gone already).
+    void SetLink(TZMlinkUSB *link);
 
 signals:
     // Emitted on the UI thread just before the entry's link is freed: a

@@ -117,7 +117,7 @@ void TCradleList::ConnectDevice(TConnectInfo *entry)
             if (packet && size > 0 && packet[0] == code::ReadAllSettings)
                 Post({linkId, true, QByteArray(reinterpret_cast<const char *>(packet), size), 0});
         });
-    entry->Link = link;
+    entry->SetLink(link);
     entry->Established = false;
     entry->Open = link->Open(entry->UID.toStdString());
     // Sent whether or not the link opened: on a closed link they just fail.
@@ -149,7 +149,7 @@ void TCradleList::FreeEntry(TConnectInfo *entry)
 {
     emit entry->Removed();
     TZMlinkUSB *link = entry->Link;
-    entry->Link = nullptr;
+    entry->SetLink(nullptr);
     entry->Open = false;
     entry->Established = false;
     delete link; // ends its receive thread: no hook call after this

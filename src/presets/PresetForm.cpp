@@ -768,6 +768,7 @@ void TPresetForm::BitBtn1Click()
     SetStatus(QString(), QString());
     StallTimer->stop();
     SendSteps.Start();
+    FAwaitedCode.reset();
     UpdateTimerTag = 10;
     UpdateTimer->start();
 }
@@ -812,7 +813,9 @@ void TPresetForm::RunNextStep()
         PutInt(NumEdit, s.DeviceNum);
         return;
     }
+    FAwaitedCode = step.Message->Code;
     if (!Send(*step.Message)) {
+        FAwaitedCode.reset();
         SetStatus(FLinkGone ? tr("Device removed") : ulk::StepCaption(step.Step), ulk::StepErrorText());
         return;
     }
@@ -836,11 +839,10 @@ void TPresetForm::OpenDevice(TConnectInfo *Inf)
         return;
     FLinkGone = false;
     connect(Inf, &TConnectInfo::Removed, this, &TPresetForm::EntryRemoved);
-    if (CI->Link) {
-        CI->Link->SetOnDataReceiveEvent([this](TZMlinkUSB *, int, const std::uint8_t *Packet,
-                                               std::uint16_t DataSize) { OnDeviceData(Packet, DataSize); });
-        FAttached = true;
-    }
+    if (CI->Link)
+        FBinding.Attach(CI, [this](const std::uint8_t *Packet, std::uint16_t DataSize) {
+            OnDeviceData(Packet, DataSize);
+        });
     ulk::ShowMdiChild(this);
     Send(ulk::ReadAllSettingsRequest());
 }
@@ -871,6 +873,11 @@ void TPresetForm::HandleAnswer(const QByteArray &packet)
             SetStatus(StatusPanelText(0), ulk::StepErrorText());
         return;
     }
+    // Answers this window did not ask for (another window's writes on the
+    // same cradle) neither start nor advance a run.
+    if (!FAwaitedCode || p[0] != *FAwaitedCode)
+        return;
+    FAwaitedCode.reset();
     StallTimer->stop();
     if (!ulk::TProgramSequence::AnswerAccepted(p, n)) {
         SetStatus(StatusPanelText(0), ulk::StepErrorText());
@@ -889,8 +896,7 @@ bool TPresetForm::Send(const ulk::Request &r)
 {
     if (!LinkAvailable())
         return false;
-    return CI->Link->SendPacket(r.Code, r.Payload.empty() ? nullptr : r.Payload.data(),
-                                std::uint16_t(r.Payload.size()));
+    return FBinding.Send(r);
 }
 
 void TPresetForm::EntryRemoved()
@@ -905,11 +911,9 @@ void TPresetForm::EntryRemoved()
 
 void TPresetForm::DetachLink()
 {
-    // Clearing the slot waits for a running call; no call reaches this
-    // window afterwards.
-    if (FAttached && CI && CI->Link && !FLinkGone)
-        CI->Link->SetOnDataReceiveEvent(nullptr);
-    FAttached = false;
+    // Waits for a running call; no call reaches this window afterwards, and
+    // other windows on the same cradle keep receiving.
+    FBinding.Detach();
 }
 
 void TPresetForm::closeEvent(QCloseEvent *event)

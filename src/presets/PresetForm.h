@@ -7,6 +7,7 @@
 // Threads: the link calls OnDeviceData on its receive thread; that call only
 // copies the answer and queues it to the window's thread. Everything below
 // is touched on the window's thread only.
+#include "LinkBinding.h"
 #include "ProgramSequence.h"
 #include "Records.h"
 
@@ -16,6 +17,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QCheckBox;
@@ -142,7 +144,10 @@ private:
     MessageSink FMessageSink;
     bool FShowing = false; // controls being filled: no unit handlers
     bool FLinkGone = false;
-    bool FAttached = false;
+    ulk::TLinkBinding FBinding; // this window's share of the entry's link
+    // The code of the step request waiting for its answer; only that answer
+    // advances the run.
+    std::optional<std::uint8_t> FAwaitedCode;
 };
 
 namespace ulk

@@ -72,7 +72,7 @@ protected:
         entry.UID = "virtual:" + QString::fromStdString(server->SocketPath(0));
         entry.Open = link->Open(entry.UID.toStdString());
         ASSERT_TRUE(entry.Open);
-        entry.Link = link.get();
+        entry.SetLink(link.get());
         form = new TDeviceForm;
         form->SetMessageSink([this](QMessageBox::Icon, const QString &text) { messages << text; });
         form->OpenDevice(&entry);

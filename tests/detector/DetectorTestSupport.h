@@ -104,7 +104,7 @@ public:
         Entry.Established = true;
         Link = std::make_unique<TZMlinkUSB>(0);
         Entry.Open = Link->Open(Peer.Path());
-        Entry.Link = Link.get();
+        Entry.SetLink(Link.get());
         Peer.Accept();
     }
 

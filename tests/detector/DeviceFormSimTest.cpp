@@ -47,7 +47,7 @@ public:
         Link = std::make_unique<TZMlinkUSB>(0);
         Entry.UID = QStringLiteral("virtual:") + socket;
         Entry.Open = Link->Open(Entry.UID.toStdString());
-        Entry.Link = Link.get();
+        Entry.SetLink(Link.get());
         Entry.DeviceNum = 12345;
         Entry.Established = true;
     }
@@ -70,8 +70,8 @@ public:
     void Remove()
     {
         Entry.Removed();
+        Entry.SetLink(nullptr);
         Link.reset();
-        Entry.Link = nullptr;
     }
 
     QTemporaryDir FDir;
@@ -163,7 +163,7 @@ TEST_F(SimTest, UnsupportedFirmwareClosesTheWindow)
     EXPECT_EQ(
         Messages[0].Text,
         QStringLiteral("Current verison of UlkTool support only devices with firware version from 2.26!"));
-    EXPECT_FALSE(Sim->Link->HasDataReceiveEvent());
+    EXPECT_EQ(Sim->Entry.Receivers->Count(), 0u);
 }
 
 TEST_F(SimTest, UnplugWhileOpenLeavesTheWindowStandingAndSaysSo)

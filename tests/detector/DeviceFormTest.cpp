@@ -32,7 +32,7 @@ TEST_F(DeviceFormTest, OpeningSendsOneSettingsRequestAndNamesTheDevice)
     EXPECT_EQ(FirstSent[0].Code, 18);
     EXPECT_TRUE(FirstSent[0].Payload.empty());
     EXPECT_EQ(Form->windowTitle(), QStringLiteral("Device №: 012.345"));
-    EXPECT_TRUE(Cradle.Link->HasDataReceiveEvent());
+    EXPECT_EQ(Cradle.Entry.Receivers->Count(), 1u);
     for (auto *box :
          {Form->CheckBoxCH4, Form->CheckBoxCO2, Form->CheckBoxCO, Form->CheckBoxO2, Form->CheckBoxH2S})
         EXPECT_EQ(box->text(), QStringLiteral("Disabled"));
@@ -179,7 +179,7 @@ TEST_F(DeviceFormTest, UnsupportedFirmwareIsRefusedOnceAndClosesTheWindow)
                       QStringLiteral(
                           "Current verison of UlkTool support only devices with firware version from 2.26!"));
             EXPECT_FALSE(Form);
-            EXPECT_FALSE(Cradle.Link->HasDataReceiveEvent());
+            EXPECT_EQ(Cradle.Entry.Receivers->Count(), 0u);
         }
         Cradle.Sent();
     }
@@ -254,7 +254,7 @@ TEST_F(DeviceFormTest, RemovedEntryIsReportedAndNothingMoreIsSent)
     Open();
     Cradle.Entry.Removed();
     EXPECT_EQ(Form->StatusText(), QStringLiteral("Device removed"));
-    EXPECT_FALSE(Cradle.Link->HasDataReceiveEvent());
+    EXPECT_EQ(Cradle.Entry.Receivers->Count(), 0u);
     EXPECT_EQ(Form->Entry(), nullptr);
     EXPECT_EQ(Form->EntryUID(), Cradle.Entry.UID);
     Cradle.Link.reset(); // the discovery window frees the link
@@ -273,7 +273,7 @@ TEST_F(DeviceFormTest, ClosingReleasesTheLinkAndLaterAnswersAreHarmless)
     Form->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(Form);
-    EXPECT_FALSE(Cradle.Link->HasDataReceiveEvent());
+    EXPECT_EQ(Cradle.Entry.Receivers->Count(), 0u);
     Cradle.ReplySettings(ExtendedRecord(), true);
     Idle(200);
 }

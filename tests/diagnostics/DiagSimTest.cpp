@@ -31,7 +31,7 @@ protected:
         Entry.UID = QString::fromStdString(Sim.Path("cradle1"));
         Entry.Open = Link->Open(Entry.UID.toStdString());
         ASSERT_TRUE(Entry.Open);
-        Entry.Link = Link.get();
+        Entry.SetLink(Link.get());
         Entry.DeviceNum = 1;
         Entry.Established = true;
         RegisterDiagnosticsTabs();

@@ -1,11 +1,13 @@
 // Programming over the whole stack against ulk-sim: ulkctl program on every
 // attached cradle, and the manufacturing window bound to a real link.
 #include "ConnectInfo.h"
+#include "DeviceForm.h"
 #include "FSpinEdit.h"
 #include "PresetForm.h"
 #include "SpinEdit.h"
 #include "ZMlinkUSB.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -15,6 +17,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QPushButton>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -143,7 +146,7 @@ TEST(ProgramSim, WindowRunsTheSequenceAndStopsAtARefusal)
         TConnectInfo entry;
         entry.UID = QStringLiteral("virtual:") + sim.Socket(1);
         ASSERT_TRUE(link.Open(entry.UID.toStdString()));
-        entry.Link = &link;
+        entry.SetLink(&link);
 
         auto *form = new TPresetForm;
         QStringList messages;
@@ -174,3 +177,81 @@ TEST(ProgramSim, WindowRunsTheSequenceAndStopsAtARefusal)
         QCoreApplication::processEvents();
     }
 }
+
+namespace
+{
+
+// The detector window and the preset window open on one cradle: each gets
+// the answers to its own requests, and closing either leaves the other working.
+TEST(ProgramSim, DetectorAndPresetWindowsShareOneCradle)
+{
+    for (bool closeDetectorFirst : {true, false}) {
+        SCOPED_TRACE(closeDetectorFirst ? "detector window closed first" : "preset window closed first");
+        Sim sim(1);
+        TZMlinkUSB link(0);
+        TConnectInfo entry;
+        entry.UID = QStringLiteral("virtual:") + sim.Socket(1);
+        ASSERT_TRUE(link.Open(entry.UID.toStdString()));
+        entry.SetLink(&link);
+
+        TDeviceFormOptions options;
+        options.opManufact = false;
+        QPointer<TDeviceForm> device = new TDeviceForm(options);
+        QStringList deviceMessages;
+        device->SetMessageSink([&](QMessageBox::Icon, const QString &text) { deviceMessages << text; });
+        int readOuts = 0;
+        device->AddReadoutListener([&] { ++readOuts; });
+        device->OpenDevice(&entry);
+        ASSERT_TRUE(WaitFor([&] { return readOuts == 1; }));
+
+        QPointer<TPresetForm> preset = new TPresetForm;
+        QStringList presetMessages;
+        preset->SetMessageSink([&](QMessageBox::Icon, const QString &text) { presetMessages << text; });
+        preset->OpenDevice(&entry);
+        ASSERT_TRUE(WaitFor([&] { return preset->NumEdit->value() == 7 && !preset->UpdateTimer->isActive(); }));
+        EXPECT_EQ(readOuts, 1) << "the preset window's read-out went to the detector window";
+
+        // A write from the detector window is confirmed there and neither
+        // starts nor disturbs a run in the preset window.
+        device->NumEdit->SetValue(321);
+        device->ActionSetNum->trigger();
+        ASSERT_TRUE(WaitFor([&] { return deviceMessages.contains(QStringLiteral("Set num: OK.")); }));
+        device->ActionGetAll->trigger();
+        ASSERT_TRUE(WaitFor([&] { return readOuts == 2; }));
+        EXPECT_EQ(device->NumEdit->Value(), 321);
+        EXPECT_EQ(preset->StatusPanelText(0), QString());
+
+        // A run from the preset window reaches Done with the detector window open.
+        preset->Alarm1O2Edit->SetValue(19.5f);
+        preset->Alarm2O2Edit->SetValue(18.0f);
+        preset->BitBtn1->click();
+        ASSERT_TRUE(WaitFor([&] { return preset->StatusPanelText(0) == QStringLiteral("Done"); }, 10000))
+            << preset->StatusPanelText(0).toStdString();
+        EXPECT_TRUE(presetMessages.isEmpty());
+        EXPECT_EQ(deviceMessages.size(), 1);
+
+        // Close one; the other keeps its answers.
+        if (closeDetectorFirst) {
+            device->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            delete device.data();
+            preset->BitBtn1->click();
+            ASSERT_TRUE(WaitFor([&] { return preset->StatusPanelText(0) == QStringLiteral("Done"); }, 10000))
+                << preset->StatusPanelText(0).toStdString();
+            delete preset.data();
+        } else {
+            preset->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            delete preset.data();
+            device->NumEdit->SetValue(654);
+            device->ActionSetNum->trigger();
+            ASSERT_TRUE(WaitFor([&] { return deviceMessages.count(QStringLiteral("Set num: OK.")) == 2; }));
+            device->ActionGetAll->trigger();
+            ASSERT_TRUE(WaitFor([&] { return device->NumEdit->Value() == 654; }));
+            delete device.data();
+        }
+        EXPECT_EQ(entry.Receivers->Count(), 0u);
+    }
+}
+
+} // namespace
