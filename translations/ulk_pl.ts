@@ -506,12 +506,6 @@
 <context>
     <name>TDiagnostics</name>
     <message>
-        <source>Cannot write the file %1:
-%2</source>
-        <translation>Nie można zapisać pliku %1:
-%2</translation>
-    </message>
-    <message>
         <source>&amp;Clear</source>
         <translation>Wy&amp;czyść</translation>
     </message>
@@ -594,8 +588,8 @@
 <context>
     <name>TLogCsvWriter</name>
     <message>
-        <source>Cannot write file &quot;%1&quot;: %2</source>
-        <translation>Nie można zapisać pliku „%1”: %2</translation>
+        <source>The CSV file &quot;%1&quot; is the datalog it is made from; choose another name.</source>
+        <translation>Plik CSV „%1” jest rejestrem danych, z którego powstaje; wybierz inną nazwę.</translation>
     </message>
 </context>
 <context>
@@ -911,24 +905,8 @@
         <translation>Nie można utworzyć folderu „%1”.</translation>
     </message>
     <message>
-        <source>Cannot create the file &quot;%1&quot;.</source>
-        <translation>Nie można utworzyć pliku „%1”.</translation>
-    </message>
-    <message>
         <source>The download request could not be sent.</source>
         <translation>Nie można wysłać żądania pobrania.</translation>
-    </message>
-    <message>
-        <source>The download stopped: no block arrived for %1 seconds. %2 of %3 blocks arrived and are kept in &quot;%4&quot;.</source>
-        <translation>Pobieranie przerwane: przez %1 s nie nadszedł żaden blok. Odebrano %2 z %3 bloków; zachowano je w „%4”.</translation>
-    </message>
-    <message>
-        <source>The download stopped: the cradle was disconnected. %1 of %2 blocks arrived and are kept in &quot;%3&quot;.</source>
-        <translation>Pobieranie przerwane: stacja dokująca została odłączona. Odebrano %1 z %2 bloków; zachowano je w „%3”.</translation>
-    </message>
-    <message>
-        <source>The download stopped: the file &quot;%1&quot; could not be written. %2 of %3 blocks arrived.</source>
-        <translation>Pobieranie przerwane: nie można zapisać pliku „%1”. Odebrano %2 z %3 bloków.</translation>
     </message>
     <message>
         <source>A download is running; erase it when it has finished.</source>
@@ -937,6 +915,26 @@
     <message>
         <source>Clear FLASH with datalog?</source>
         <translation>Wyczyścić pamięć FLASH z rejestrem danych?</translation>
+    </message>
+    <message>
+        <source>No block arrived, so no file was kept.</source>
+        <translation>Nie nadszedł żaden blok, więc nie zachowano żadnego pliku.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 blocks arrived and are kept in &quot;%3&quot;.</source>
+        <translation>Odebrano %1 z %2 bloków; zachowano je w „%3”.</translation>
+    </message>
+    <message>
+        <source>The download stopped: no block arrived for %1 seconds.</source>
+        <translation>Pobieranie przerwane: przez %1 s nie nadszedł żaden blok.</translation>
+    </message>
+    <message>
+        <source>The download stopped: the cradle was disconnected.</source>
+        <translation>Pobieranie przerwane: stacja dokująca została odłączona.</translation>
+    </message>
+    <message>
+        <source>The download stopped. %1. %2 of %3 blocks arrived; nothing was kept.</source>
+        <translation>Pobieranie przerwane. %1. Odebrano %2 z %3 bloków; niczego nie zachowano.</translation>
     </message>
 </context>
 <context>
@@ -1432,6 +1430,13 @@ Nowy język zostanie użyty przy następnym uruchomieniu.</translation>
     <message>
         <source>Alarm2 threshold cannot be below Alarm1</source>
         <translation>Próg alarmowy 2 nie może być niższy niż próg alarmowy 1</translation>
+    </message>
+</context>
+<context>
+    <name>TSafeFile</name>
+    <message>
+        <source>Cannot write file &quot;%1&quot;: %2</source>
+        <translation>Nie można zapisać pliku „%1”: %2</translation>
     </message>
 </context>
 <context>

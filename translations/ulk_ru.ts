@@ -506,12 +506,6 @@
 <context>
     <name>TDiagnostics</name>
     <message>
-        <source>Cannot write the file %1:
-%2</source>
-        <translation>Не удалось записать файл %1:
-%2</translation>
-    </message>
-    <message>
         <source>&amp;Clear</source>
         <translation>&amp;Очистить</translation>
     </message>
@@ -594,8 +588,8 @@
 <context>
     <name>TLogCsvWriter</name>
     <message>
-        <source>Cannot write file &quot;%1&quot;: %2</source>
-        <translation>Не удалось записать файл «%1»: %2</translation>
+        <source>The CSV file &quot;%1&quot; is the datalog it is made from; choose another name.</source>
+        <translation>Файл CSV «%1» — это журнал, из которого он создаётся; выберите другое имя.</translation>
     </message>
 </context>
 <context>
@@ -911,24 +905,8 @@
         <translation>Не удалось создать папку «%1».</translation>
     </message>
     <message>
-        <source>Cannot create the file &quot;%1&quot;.</source>
-        <translation>Не удалось создать файл «%1».</translation>
-    </message>
-    <message>
         <source>The download request could not be sent.</source>
         <translation>Не удалось отправить запрос на загрузку.</translation>
-    </message>
-    <message>
-        <source>The download stopped: no block arrived for %1 seconds. %2 of %3 blocks arrived and are kept in &quot;%4&quot;.</source>
-        <translation>Загрузка прервана: блоки не поступали %1 с. Получено %2 из %3 блоков, они сохранены в «%4».</translation>
-    </message>
-    <message>
-        <source>The download stopped: the cradle was disconnected. %1 of %2 blocks arrived and are kept in &quot;%3&quot;.</source>
-        <translation>Загрузка прервана: док-станция отключена. Получено %1 из %2 блоков, они сохранены в «%3».</translation>
-    </message>
-    <message>
-        <source>The download stopped: the file &quot;%1&quot; could not be written. %2 of %3 blocks arrived.</source>
-        <translation>Загрузка прервана: не удалось записать файл «%1». Получено %2 из %3 блоков.</translation>
     </message>
     <message>
         <source>A download is running; erase it when it has finished.</source>
@@ -937,6 +915,26 @@
     <message>
         <source>Clear FLASH with datalog?</source>
         <translation>Очистить FLASH-память с журналом?</translation>
+    </message>
+    <message>
+        <source>No block arrived, so no file was kept.</source>
+        <translation>Ни один блок не поступил, поэтому файл не сохранён.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 blocks arrived and are kept in &quot;%3&quot;.</source>
+        <translation>Получено %1 из %2 блоков, они сохранены в «%3».</translation>
+    </message>
+    <message>
+        <source>The download stopped: no block arrived for %1 seconds.</source>
+        <translation>Загрузка прервана: блоки не поступали %1 с.</translation>
+    </message>
+    <message>
+        <source>The download stopped: the cradle was disconnected.</source>
+        <translation>Загрузка прервана: док-станция отключена.</translation>
+    </message>
+    <message>
+        <source>The download stopped. %1. %2 of %3 blocks arrived; nothing was kept.</source>
+        <translation>Загрузка прервана. %1. Получено %2 из %3 блоков; ничего не сохранено.</translation>
     </message>
 </context>
 <context>
@@ -1432,6 +1430,13 @@ The new language applies at the next start.</source>
     <message>
         <source>Alarm2 threshold cannot be below Alarm1</source>
         <translation>Порог 2 не может быть ниже порога 1</translation>
+    </message>
+</context>
+<context>
+    <name>TSafeFile</name>
+    <message>
+        <source>Cannot write file &quot;%1&quot;: %2</source>
+        <translation>Не удалось записать файл «%1»: %2</translation>
     </message>
 </context>
 <context>

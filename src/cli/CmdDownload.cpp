@@ -3,8 +3,10 @@
 #include "Command.h"
 #include "DeviceSelect.h"
 #include "LogDownload.h"
+#include "SafeFile.h"
 #include "ZMlinkUSB.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +21,34 @@ namespace
 
 using namespace ulk::datalog;
 using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Ctrl-C (or a termination request) stops the download; the wait loop sees
+// the signal number here.
+volatile std::sig_atomic_t gSignal = 0;
+
+extern "C" void OnDownloadSignal(int sig)
+{
+    gSignal = sig;
+}
+
+// The file to write: the window's name in the current folder, in FOLDER when
+// -o names one (an existing folder, or a name ending in '/'), else the name
+// given. Missing folders are created, as the window creates its logs folder.
+std::string OutputPath(const std::string &output, const std::string &name, ulk::TFileError &error)
+{
+    if (output.empty())
+        return name;
+    std::error_code ec;
+    if (output.back() == '/' || fs::is_directory(output, ec)) {
+        error = ulk::MakeFolders(output);
+        return (fs::path(output) / name).string();
+    }
+    const fs::path parent = fs::path(output).parent_path();
+    if (!parent.empty())
+        error = ulk::MakeFolders(parent.string());
+    return output;
+}
 
 std::string Clock(std::chrono::milliseconds d)
 {
@@ -79,16 +109,18 @@ int RunDownload(const std::vector<std::string> &argsIn)
     Cradle &cradle = *chosen.front();
     TZMlinkUSB *link = cradle.Link();
 
-    // The window's name, in the current folder unless -o names a file or folder.
-    const std::string name = DownloadFileName(cradle.DeviceNum, ulk::LocalNow());
-    std::error_code ec;
-    std::string path = output.empty() ? name : output;
-    if (!output.empty() && std::filesystem::is_directory(output, ec))
-        path = (std::filesystem::path(output) / name).string();
+    ulk::TFileError folderError;
+    const std::string path =
+        OutputPath(output, DownloadFileName(cradle.DeviceNum, ulk::LocalNow()), folderError);
+    if (folderError) {
+        std::cerr << "ulkctl download: cannot create the folder " << folderError.Path << ": "
+                  << folderError.Reason() << "\n";
+        return ExitFailure;
+    }
 
     TLogDownload download;
     if (download.Start(path, cradle.Settings && cradle.Settings->Extended) != TStartResult::Started) {
-        std::cerr << "ulkctl download: cannot create " << path << "\n";
+        std::cerr << "ulkctl download: " << download.Progress().Error.Text() << "\n";
         return ExitFailure;
     }
     link->SetOnDataReceiveEvent(
@@ -104,9 +136,14 @@ int RunDownload(const std::vector<std::string> &argsIn)
     }
 
     const bool bar = !quiet && ::isatty(STDERR_FILENO);
+    gSignal = 0;
+    const auto oldInt = std::signal(SIGINT, OnDownloadSignal);
+    const auto oldTerm = std::signal(SIGTERM, OnDownloadSignal);
     TDownloadProgress p;
     for (;;) {
         std::this_thread::sleep_for(100ms);
+        if (gSignal)
+            download.Stop(TDownloadState::Interrupted);
         if (link->DeviceGone())
             download.Stop(TDownloadState::Unplugged);
         download.CheckStall(stallTimeout);
@@ -117,11 +154,15 @@ int RunDownload(const std::vector<std::string> &argsIn)
             break;
     }
     link->SetOnDataReceiveEvent(nullptr);
+    std::signal(SIGINT, oldInt);
+    std::signal(SIGTERM, oldTerm);
     if (bar)
         std::fputc('\n', stderr);
 
-    const std::string kept = std::to_string(p.BlockCounter) + " of " + std::to_string(kDownloadBlocks) +
-                             " blocks arrived and are kept in " + path;
+    const std::string arrived =
+        std::to_string(p.BlockCounter) + " of " + std::to_string(kDownloadBlocks) + " blocks arrived";
+    const std::string kept = p.KeptFileName.empty() ? "no block arrived, so no file was kept"
+                                                    : arrived + " and are kept in " + p.KeptFileName;
     switch (p.State) {
     case TDownloadState::Finished:
         std::cout << path << "\n";
@@ -132,9 +173,11 @@ int RunDownload(const std::vector<std::string> &argsIn)
     case TDownloadState::Unplugged:
         std::cerr << "ulkctl download: the cradle went away; " << kept << "\n";
         return ExitDeviceGone;
+    case TDownloadState::Interrupted:
+        std::cerr << "ulkctl download: interrupted; " << kept << "\n";
+        return 128 + (gSignal ? int(gSignal) : SIGINT);
     default:
-        std::cerr << "ulkctl download: cannot write " << path << "; " << p.BlockCounter << " of "
-                  << kDownloadBlocks << " blocks arrived\n";
+        std::cerr << "ulkctl download: " << p.Error.Text() << "; " << arrived << ", nothing was kept\n";
         return ExitFailure;
     }
 }
@@ -149,10 +192,14 @@ const Registrar registrar{
             "window's, ULK<device>_<seconds>.ulk, in the current folder (or in FOLDER).\n"
             "A progress bar (blocks, rate, remaining time) is drawn on a terminal; -q\n"
             "leaves it out. The file's path is printed when the download is complete.\n"
-            "A download that gets no block for 10 s, or whose cradle goes away, stops and\n"
-            "keeps what arrived (exit 5 or 7).\n" +
+            "The file is written beside its name and put in place only when complete. A\n"
+            "download that gets no block for 10 s, whose cradle goes away or that Ctrl-C\n"
+            "stops keeps what arrived as NAME.partial.ulk, never over an existing file\n"
+            "(exit 5, 7 or 130); one that got no block keeps nothing.\n" +
                 SelectionHelp(false) +
-                "  -o, --output FILE  write FILE (replaced), or the default name in FOLDER\n"
+                "  -o, --output FILE  write FILE (replaced when complete), or the default name\n"
+                "                     in FOLDER (an existing one, or a name ending in /);\n"
+                "                     missing folders are created\n"
                 "  -q, --quiet        no progress bar\n"
                 "  --stall-timeout S  give up after S seconds without a block (default 10)\n"
                 "\n"

@@ -25,7 +25,8 @@ const char kHelp[] =
     "usage: ulkctl log FILE.ulk [--csv OUT] [--mode PARAM]... [--filter BOXES] [--hide GASES]\n"
     "\n"
     "Decodes a datalog file and writes the viewer's CSV export of it (all columns).\n"
-    "  --csv OUT       write to OUT (\".csv\" appended when OUT has no extension);\n"
+    "  --csv OUT       write to OUT (\".csv\" appended when OUT has no extension),\n"
+    "                  whole or not at all (a failed write keeps the old OUT);\n"
     "                  without it the CSV goes to standard output\n"
     "  --mode PARAM    a command-line parameter of the tool, e.g. /manufacturing or\n"
     "                  /MODE:acd; gases not named there are left out (may repeat;\n"
@@ -138,7 +139,7 @@ int RunLog(const std::vector<std::string> &args)
     const TLogRowList rows = BuildRowList(data.Log_UserAll, filterOn, boxes);
 
     if (toFile) {
-        const std::string error = ExportCSVLog(CsvFileName(csv), decoder, rows, columns);
+        const std::string error = ExportCSVLog(CsvFileName(csv), decoder, rows, columns, file);
         if (!error.empty()) {
             std::cerr << error << "\n";
             return ExitFailure;

@@ -1,11 +1,12 @@
 #include "ChartForm.h"
 
 #include "EmfWriter.h"
+#include "SafeFileQt.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QBuffer>
 #include <QDateTime>
-#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QLocale>
@@ -279,20 +280,23 @@ QString TChartForm::SavePicture(const QString &chosenName, bool bitmap)
 {
     const QString fileName = chosenName + (bitmap ? QStringLiteral(".bmp") : QStringLiteral(".emf"));
     const QImage image = GasChart->toPixmap(GasChart->width(), GasChart->height()).toImage();
-    const QString failure = tr("Cannot write file \"%1\".").arg(fileName);
-    if (bitmap)
-        return image.save(fileName, "BMP") ? QString() : failure;
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    const ulk::TDib24 dib = ulk::TDib24::FromRgbRows(rgb.width(), rgb.height(), rgb.constBits(),
-                                                     static_cast<std::size_t>(rgb.bytesPerLine()));
-    const std::vector<std::uint8_t> emf = ulk::BuildEmf(dib);
-    QFile file(fileName);
-    if (emf.empty() || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return failure;
-    const auto size = static_cast<qint64>(emf.size());
-    if (file.write(reinterpret_cast<const char *>(emf.data()), size) != size || !file.flush())
-        return failure;
-    return {};
+    // The picture is made in memory, then written whole or not at all.
+    QByteArray bytes;
+    if (bitmap) {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        if (!image.save(&buffer, "BMP"))
+            return tr("Cannot write file \"%1\".").arg(fileName);
+    } else {
+        const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+        const ulk::TDib24 dib = ulk::TDib24::FromRgbRows(rgb.width(), rgb.height(), rgb.constBits(),
+                                                         static_cast<std::size_t>(rgb.bytesPerLine()));
+        const std::vector<std::uint8_t> emf = ulk::BuildEmf(dib);
+        if (emf.empty())
+            return tr("Cannot write file \"%1\".").arg(fileName);
+        bytes = QByteArray(reinterpret_cast<const char *>(emf.data()), static_cast<qsizetype>(emf.size()));
+    }
+    return ulk::SaveWholeFile(fileName, bytes);
 }
 
 void TChartForm::ActionExportExecute()

@@ -1,11 +1,8 @@
 #include "LogCsv.h"
 
-#include <QCoreApplication>
+#include "SafeFileQt.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
+#include <QCoreApplication>
 
 namespace ulk::datalog
 {
@@ -94,26 +91,20 @@ std::string CsvFileName(const std::string &chosen)
 }
 
 std::string ExportCSVLog(const std::string &fileName, const TLogRowDecoder &decoder, const TLogRowList &rows,
-                         const TLogColumnOptions &columns)
+                         const TLogColumnOptions &columns, const std::string &sourceFile)
 {
-    auto failure = [&](int err) {
-        return QCoreApplication::translate("TLogCsvWriter", "Cannot write file \"%1\": %2")
-            .arg(QString::fromStdString(fileName), QString::fromLocal8Bit(std::strerror(err)))
+    if (!sourceFile.empty() && ulk::SameFile(fileName, sourceFile))
+        return QCoreApplication::translate(
+                   "TLogCsvWriter",
+                   "The CSV file \"%1\" is the datalog it is made from; choose another name.")
+            .arg(QString::fromStdString(fileName))
             .toStdString();
-    };
-    std::FILE *f = std::fopen(fileName.c_str(), "wb");
-    if (!f)
-        return failure(errno);
-    int err = 0;
-    const bool ok = WriteLogCsv(decoder, rows, columns, [&](const char *data, std::size_t size) {
-        if (std::fwrite(data, 1, size, f) == size)
-            return true;
-        err = errno;
-        return false;
-    });
-    if (std::fclose(f) != 0 && ok)
-        return failure(errno);
-    return ok ? std::string() : failure(err ? err : EIO);
+    ulk::TSafeFile file;
+    const bool ok = file.Open(fileName) &&
+                    WriteLogCsv(decoder, rows, columns,
+                                [&](const char *data, std::size_t size) { return file.Write(data, size); }) &&
+                    file.Commit();
+    return ok ? std::string() : ulk::FileErrorText(file.Error()).toStdString();
 }
 
 } // namespace ulk::datalog

@@ -29,9 +29,11 @@ bool WriteLogCsv(const TLogRowDecoder &decoder, const TLogRowList &rows, const T
 // else with ".csv" appended.
 std::string CsvFileName(const std::string &chosen);
 
-// ExportCSVLog: writes the file, replacing an existing one. Returns an empty
-// text on success, else the message for the user.
+// ExportCSVLog: writes the file whole or not at all, replacing an existing
+// one; a failed export leaves the old file as it was. A file name that leads
+// to `sourceFile` (the datalog the rows come from) is refused. Returns an
+// empty text on success, else the message for the user.
 std::string ExportCSVLog(const std::string &fileName, const TLogRowDecoder &decoder, const TLogRowList &rows,
-                         const TLogColumnOptions &columns);
+                         const TLogColumnOptions &columns, const std::string &sourceFile = {});
 
 } // namespace ulk::datalog

@@ -24,12 +24,16 @@ std::string PrepareDownloadPath(const std::string &logDir, std::uint16_t deviceN
     return (dir / DownloadFileName(deviceNum, now)).string();
 }
 
-TLogDownload::TLogDownload(TClock clock) : FClock(std::move(clock)) {}
+TLogDownload::TLogDownload(TClock clock, TMonoClock monoClock)
+    : FClock(std::move(clock)), FMonoClock(std::move(monoClock))
+{
+}
 
 TLogDownload::~TLogDownload()
 {
     std::lock_guard lock(FMutex);
-    CloseFile();
+    if (FProgress.State == TDownloadState::Running)
+        End(TDownloadState::Interrupted, FClock());
 }
 
 TStartResult TLogDownload::Start(const std::string &fileName, bool h2sMode)
@@ -37,10 +41,12 @@ TStartResult TLogDownload::Start(const std::string &fileName, bool h2sMode)
     std::lock_guard lock(FMutex);
     if (FProgress.State == TDownloadState::Running)
         return TStartResult::AlreadyRunning;
-    CloseFile();
-    FileHandle = std::fopen(fileName.c_str(), "wb");
-    if (!FileHandle)
+    if (!FFile.Open(fileName)) {
+        FProgress = {};
+        FProgress.LastFileName = fileName;
+        FProgress.Error = FFile.Error();
         return TStartResult::CannotCreateFile;
+    }
     const LocalTime now = FClock();
     FH2SMode = h2sMode;
     FProgress = {};
@@ -49,6 +55,7 @@ TStartResult TLogDownload::Start(const std::string &fileName, bool h2sMode)
     FProgress.StartTime = now;
     FProgress.LastBlockTime = now;
     FProgress.EndTime = now;
+    FLastBlockMono = FMonoClock();
     return TStartResult::Started;
 }
 
@@ -81,37 +88,58 @@ bool TLogDownload::OnBlock(const std::uint8_t *packet, std::size_t size)
 
     ++p.BlockCounter;
     UpdateTimes(FClock());
+    FLastBlockMono = FMonoClock();
 
-    if (FileHandle && packet && size >= kBlockResponseHead) {
+    if (packet && size >= kBlockResponseHead) {
         const std::uint16_t block = static_cast<std::uint16_t>(packet[1] | packet[2] << 8);
         const std::size_t blockSize = block == 0 ? kHeaderBlockSize : kDataBlockSize;
         const std::size_t n = std::min(size - kBlockResponseHead, blockSize);
         bool ok = true;
         if (block == 0) {
             const std::uint8_t format = FH2SMode ? 1 : 0;
-            ok = std::fwrite(&format, 1, 1, FileHandle) == 1;
-            p.BytesWritten += ok ? 1 : 0;
+            ok = FFile.Write(&format, 1);
         }
-        if (ok && n > 0) {
-            ok = std::fwrite(packet + kBlockResponseHead, 1, n, FileHandle) == n;
-            p.BytesWritten += ok ? n : 0;
-        }
+        ok = ok && (n == 0 || FFile.Write(packet + kBlockResponseHead, n));
+        p.BytesWritten = FFile.Written();
         if (!ok) {
-            CloseFile();
-            p.State = TDownloadState::WriteFailed;
+            End(TDownloadState::WriteFailed, p.LastBlockTime);
             return false;
         }
     }
 
     if (p.BlockCounter == kDownloadBlocks) {
-        const bool closedOk = FileHandle ? std::fclose(FileHandle) == 0 : true;
-        FileHandle = nullptr;
-        p.State = closedOk ? TDownloadState::Finished : TDownloadState::WriteFailed;
-        p.EndTime = p.LastBlockTime;
-        p.Remaining = std::chrono::milliseconds(0);
-        return closedOk;
+        End(TDownloadState::Finished, p.LastBlockTime);
+        return p.State == TDownloadState::Finished;
     }
     return false;
+}
+
+void TLogDownload::End(TDownloadState state, LocalTime now)
+{
+    TDownloadProgress &p = FProgress;
+    p.State = state;
+    p.EndTime = now;
+    p.Remaining = std::chrono::milliseconds(0);
+    if (state == TDownloadState::Finished) {
+        if (FFile.Commit()) {
+            p.KeptFileName = p.LastFileName;
+            return;
+        }
+        p.State = TDownloadState::WriteFailed;
+    } else if (state != TDownloadState::WriteFailed && FFile.Written() > 0) {
+        // Keep what arrived beside the target, never in its place.
+        namespace fs = std::filesystem;
+        const fs::path target(p.LastFileName);
+        const fs::path stem = target.parent_path() / (target.stem().string() + ".partial");
+        p.KeptFileName = FFile.CommitAsNew(stem.string(), target.extension().string());
+        if (!p.KeptFileName.empty())
+            return;
+        p.State = TDownloadState::WriteFailed;
+    }
+    // A write error, or nothing arrived: nothing is kept.
+    if (FFile.Error())
+        p.Error = FFile.Error();
+    FFile.Abort();
 }
 
 void TLogDownload::Stop(TDownloadState reason)
@@ -119,10 +147,7 @@ void TLogDownload::Stop(TDownloadState reason)
     std::lock_guard lock(FMutex);
     if (FProgress.State != TDownloadState::Running)
         return;
-    CloseFile();
-    FProgress.State = reason;
-    FProgress.EndTime = FClock();
-    FProgress.Remaining = std::chrono::milliseconds(0);
+    End(reason, FClock());
 }
 
 bool TLogDownload::CheckStall(std::chrono::milliseconds timeout)
@@ -130,13 +155,9 @@ bool TLogDownload::CheckStall(std::chrono::milliseconds timeout)
     std::lock_guard lock(FMutex);
     if (FProgress.State != TDownloadState::Running)
         return false;
-    const LocalTime now = FClock();
-    if (now - FProgress.LastBlockTime < timeout)
+    if (FMonoClock() - FLastBlockMono < timeout)
         return false;
-    CloseFile();
-    FProgress.State = TDownloadState::Stalled;
-    FProgress.EndTime = now;
-    FProgress.Remaining = std::chrono::milliseconds(0);
+    End(TDownloadState::Stalled, FClock());
     return true;
 }
 
@@ -150,15 +171,6 @@ bool TLogDownload::Running() const
 {
     std::lock_guard lock(FMutex);
     return FProgress.State == TDownloadState::Running;
-}
-
-void TLogDownload::CloseFile()
-{
-    if (FileHandle) {
-        if (std::fclose(FileHandle) != 0 && FProgress.State == TDownloadState::Running)
-            FProgress.State = TDownloadState::WriteFailed;
-        FileHandle = nullptr;
-    }
 }
 
 } // namespace ulk::datalog

@@ -5,6 +5,7 @@
 #include "DeviceForm.h"
 #include "LogUserForm.h"
 #include "MdiHost.h"
+#include "SafeFileQt.h"
 #include "ZMlinkUSB.h"
 
 #include <QAction>
@@ -150,8 +151,7 @@ void TLogTab::ActionLogUserDownloadExecute()
         return;
     }
     if (FDownload->Start(path, FForm.H2SMode()) != TStartResult::Started) {
-        FForm.ShowMessage(QMessageBox::Critical,
-                          tr("Cannot create the file \"%1\".").arg(QString::fromStdString(path)));
+        FForm.ShowMessage(QMessageBox::Critical, ulk::FileErrorText(FDownload->Progress().Error));
         return;
     }
     const TDownloadProgress p = FDownload->Progress();
@@ -203,30 +203,33 @@ void TLogTab::ShowProgress(const TDownloadProgress &p)
 
 void TLogTab::DownloadEnded(const TDownloadProgress &p)
 {
-    const QString file = QString::fromStdString(p.LastFileName);
+    const QString file = QString::fromStdString(p.KeptFileName);
     const QString arrived = QString::number(p.BlockCounter);
     const QString total = QString::number(kDownloadBlocks);
+    // What became of the blocks that arrived, after the reason.
+    const QString kept =
+        file.isEmpty() ? tr("No block arrived, so no file was kept.")
+                       : tr("%1 of %2 blocks arrived and are kept in \"%3\".").arg(arrived, total, file);
     switch (p.State) {
     case TDownloadState::Finished:
         FForm.ArmUpdateTimer(kOpenLogJob);
         return;
     case TDownloadState::Stalled:
-        FForm.ShowMessage(QMessageBox::Warning,
-                          tr("The download stopped: no block arrived for %1 seconds. %2 of %3 blocks arrived "
-                             "and are kept in \"%4\".")
-                              .arg(std::chrono::duration_cast<std::chrono::seconds>(FStallTimeout).count())
-                              .arg(arrived, total, file));
+        FForm.ShowMessage(
+            QMessageBox::Warning,
+            tr("The download stopped: no block arrived for %1 seconds.")
+                    .arg(std::chrono::duration_cast<std::chrono::seconds>(FStallTimeout).count()) +
+                QLatin1Char(' ') + kept);
         return;
     case TDownloadState::Unplugged:
+    case TDownloadState::Interrupted:
         FForm.ShowMessage(QMessageBox::Warning,
-                          tr("The download stopped: the cradle was disconnected. %1 of %2 "
-                             "blocks arrived and are kept in \"%3\".")
-                              .arg(arrived, total, file));
+                          tr("The download stopped: the cradle was disconnected.") + QLatin1Char(' ') + kept);
         return;
     case TDownloadState::WriteFailed:
-        FForm.ShowMessage(QMessageBox::Critical, tr("The download stopped: the file \"%1\" could not be "
-                                                    "written. %2 of %3 blocks arrived.")
-                                                     .arg(file, arrived, total));
+        FForm.ShowMessage(QMessageBox::Critical,
+                          tr("The download stopped. %1. %2 of %3 blocks arrived; nothing was kept.")
+                              .arg(ulk::FileErrorText(p.Error), arrived, total));
         return;
     default:
         return;

@@ -270,6 +270,7 @@ bool TLogUserForm::OpenLogFile(const QString &FileName)
     }
     ResetGrid();
     FLog = std::move(data);
+    FFileName = FileName.toStdString();
     FDecoder = std::make_unique<TLogRowDecoder>(FLog.Log_UserAll, FLog.Log_Version, TLogTexts::Current(),
                                                 QLocale().decimalPoint().at(0).toLatin1());
     FLoaded = true;
@@ -471,7 +472,7 @@ void TLogUserForm::ActionExportExecute()
     static const TLogUserAll emptyStore;
     const TLogRowDecoder emptyDecoder(emptyStore, 0);
     const std::string error =
-        ExportCSVLog(fileName, FDecoder ? *FDecoder : emptyDecoder, FRows, ColumnOptions());
+        ExportCSVLog(fileName, FDecoder ? *FDecoder : emptyDecoder, FRows, ColumnOptions(), FFileName);
     if (!error.empty())
         Message(QMessageBox::Critical, QString::fromStdString(error));
 }

@@ -108,6 +108,7 @@ private:
     void SetColumnWidths(const std::array<int, ulk::datalog::kColumnCount> &widths);
 
     ulk::datalog::TLogData FLog;
+    std::string FFileName; // the open datalog: an export never replaces it
     std::unique_ptr<ulk::datalog::TLogRowDecoder> FDecoder;
     ulk::datalog::TLogRowList FRows;
     ulk::datalog::TLogMarks FMarks;

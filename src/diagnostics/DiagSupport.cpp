@@ -1,12 +1,10 @@
 #include "DiagSupport.h"
 
 #include "DeviceForm.h"
+#include "SafeFileQt.h"
 
 #include <QAction>
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileDialog>
-#include <QSaveFile>
 #include <QToolBar>
 
 namespace ulk::diag
@@ -64,12 +62,10 @@ QString AskSaveName(TDeviceForm &form)
 
 bool WriteFileReporting(TDeviceForm &form, const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+    const QString error = SaveWholeFile(path, bytes);
+    if (error.isEmpty())
         return true;
-    form.ShowMessage(QMessageBox::Critical,
-                     QCoreApplication::translate("TDiagnostics", "Cannot write the file %1:\n%2")
-                         .arg(QDir::toNativeSeparators(path), file.errorString()));
+    form.ShowMessage(QMessageBox::Critical, error);
     return false;
 }
 

@@ -24,8 +24,8 @@ QString AskSaveName(TDeviceForm &form);
 using SaveNameProvider = std::function<QString(TDeviceForm &form)>;
 void SetSaveNameProvider(SaveNameProvider provider);
 
-// Writes bytes to path, replacing the file; a failure is shown to the user
-// with the system's reason and nothing half-written is left.
+// Writes bytes to path, replacing the file whole or not at all; a failure is
+// shown to the user with the system's reason and the old file is kept.
 bool WriteFileReporting(TDeviceForm &form, const QString &path, const QByteArray &bytes);
 
 } // namespace ulk::diag

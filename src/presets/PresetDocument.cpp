@@ -2,13 +2,13 @@
 
 #include "CoefRows.h"
 #include "ConversionError.h"
+#include "SafeFileQt.h"
 #include "TextHelpers.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -296,21 +296,12 @@ TPresetReadResult ReadPresetXml(const QByteArray &xml, QChar sep)
 
 bool SavePresetFile(const QString &fileName, const TPresetDoc &doc, QChar decimalSeparator, QString *error)
 {
-    // Written whole to a temporary file and renamed, so a failed save never
-    // leaves half a preset in place of the old one.
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    f.write(WritePresetXml(doc, decimalSeparator));
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    // Whole or not at all: a failed save never leaves half a preset in place
+    // of the old one.
+    const QString failure = SaveWholeFile(fileName, WritePresetXml(doc, decimalSeparator));
+    if (error)
+        *error = failure;
+    return failure.isEmpty();
 }
 
 TPresetReadResult LoadPresetFile(const QString &fileName, QChar decimalSeparator)

@@ -59,8 +59,9 @@ struct TPresetReadResult {
 // well, so a file keeps its numbers across locales).
 TPresetReadResult ReadPresetXml(const QByteArray &xml, QChar decimalSeparator);
 
-// File wrappers. SavePresetFile replaces an existing file; on failure the
-// error text says why.
+// File wrappers. SavePresetFile replaces an existing file whole or not at
+// all; on failure the old file is kept and the error text names the file and
+// the system's reason.
 bool SavePresetFile(const QString &fileName, const TPresetDoc &doc, QChar decimalSeparator, QString *error);
 TPresetReadResult LoadPresetFile(const QString &fileName, QChar decimalSeparator);
 

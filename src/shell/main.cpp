@@ -3,6 +3,7 @@
 #include "Language.h"
 #include "MainForm.h"
 #include "MdiHost.h"
+#include "SafeFileQt.h"
 #include "SettingsStore.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QSaveFile>
 #include <QTimer>
 
 // The windows of other libraries, when they are built into the program.
@@ -57,11 +57,10 @@ void ReportUi(const TMainForm &form)
     if (QMdiArea *area = ulk::MdiArea())
         for (const QMdiSubWindow *child : area->subWindowList())
             text += QStringLiteral("window:") + child->windowTitle() + QLatin1Char('\n');
-    QSaveFile file(path); // whole or not at all: the reader polls for it
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(text.toUtf8());
-        file.commit();
-    }
+    // Whole or not at all: the reader polls for it.
+    const QString error = ulk::SaveWholeFile(path, text.toUtf8());
+    if (!error.isEmpty())
+        qWarning("%s", qPrintable(error));
 }
 } // namespace
 

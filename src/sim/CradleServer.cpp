@@ -54,9 +54,11 @@ bool ApplyFault(VirtualDetector &detector, const std::string &fault)
 {
     const auto colon = fault.find(':');
     unsigned long n = 0;
-    if (colon == std::string::npos || !ParseUnsigned(fault.substr(colon + 1), 1000000, n) || n == 0)
+    if (colon == std::string::npos || !ParseUnsigned(fault.substr(colon + 1), 1000000, n))
         return false;
     const std::string kind = fault.substr(0, colon);
+    if (n == 0 && kind != "log-stall") // log-stall:0: a download that sends no block
+        return false;
     if (kind == "drop")
         detector.DropPacket(unsigned(n));
     else if (kind == "log-stall")
@@ -304,7 +306,7 @@ const char *CradleServer::ControlHelp()
            "  accept CRADLE CODE    stop refusing CODE\n"
            "  fault CRADLE drop:N   drop the Nth packet the detector sends from now\n"
            "  fault CRADLE crc:N    send the Nth packet from now with a bad CRC\n"
-           "  fault CRADLE log-stall:N   stop a datalog download before block N\n"
+           "  fault CRADLE log-stall:N   stop a datalog download before block N (0: none)\n"
            "  fault CRADLE log-unplug:N  unplug the cradle before datalog block N\n"
            "  delay CRADLE MS       send answers MS milliseconds after the acknowledgement\n"
            "  charge CRADLE STATE   none | full | charging | fail\n"

@@ -47,7 +47,7 @@ std::string UsageText()
                "                          sends (acknowledgements count; repeatable)\n"
                "  --fault log-stall:N|log-unplug:N\n"
                "                          stop a datalog download, or unplug the cradle, before\n"
-               "                          block N\n"
+               "                          block N (log-stall:0: no block at all)\n"
                "  --refuse CODE           answer CODE with status 1 (repeatable)\n"
                "  --charge STATE          none | full | charging | fail (default charging)\n"
                "  --cradle-period-ms MS   interval of the cradle state reports (default 1000, 0 = off)\n"

@@ -285,7 +285,7 @@ std::optional<Packet> VirtualDatalog::OnAck(bool &unplug)
     if (!next_)
         return std::nullopt;
     const int n = *next_;
-    if (n >= kBlocks || (stallAt_ > 0 && n >= stallAt_)) {
+    if (n >= kBlocks || (stallAt_ >= 0 && n >= stallAt_)) {
         next_.reset();
         return std::nullopt;
     }

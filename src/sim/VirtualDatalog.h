@@ -49,7 +49,8 @@ public:
     // `unplug` when the cradle is to go away instead.
     std::optional<Packet> OnAck(bool &unplug);
 
-    // Faults, 0 = none: send blocks up to N - 1, then stop (stall) or unplug.
+    // Faults: send blocks up to N - 1, then stop (stall) or unplug. A
+    // negative N (stall) or 0 (unplug) is none; StallAt(0) sends no block.
     void StallAt(int n) { stallAt_ = n; }
     void UnplugAt(int n) { unplugAt_ = n; }
 
@@ -63,7 +64,7 @@ private:
     std::vector<uint8_t> image_;
     std::size_t validRecords_ = 0;
     std::optional<int> next_;
-    int stallAt_ = 0;
+    int stallAt_ = -1;
     int unplugAt_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // option, legend clicks moving series between the value axes, time formats,
 // title and picture export.
 #include "ChartForm.h"
+#include "FileFaults.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,6 +148,20 @@ TEST_F(ChartUiTest, PictureExportAppendsTheExtensionOfTheChosenType)
     answer = {dir.filePath("missing/pic"), false};
     chart.ActionExport->trigger();
     EXPECT_EQ(messages.size(), 1);
+
+    // A picture that cannot be written whole leaves the old one as it was.
+    for (bool bitmap : {true, false}) {
+        messages.clear();
+        const QString old = dir.filePath(bitmap ? "pic.bmp" : "pic.emf");
+        ulktest::WriteFileBytes(old.toStdString(), "old picture");
+        answer = {dir.filePath("pic"), bitmap};
+        {
+            ulktest::ScopedFileSizeLimit limit(1024);
+            chart.ActionExport->trigger();
+        }
+        EXPECT_EQ(messages, QStringList{QString("Cannot write file \"%1\": File too large").arg(old)});
+        EXPECT_EQ(ulktest::ReadFileBytes(old.toStdString()), "old picture");
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Runs `ulkctl log` on generated files and checks it writes what the viewer's
 // export writes for the same choices.
 #include "AppState.h"
+#include "FileFaults.h"
 #include "LogCsv.h"
 #include "LogFixture.h"
 
@@ -26,7 +27,8 @@ const std::string kUlkctl = std::string(ULK_BINARY_DIR) + "/src/cli/ulkctl";
 std::string Temp(const std::string &name)
 {
     // Per process: CTest runs the cases of this file side by side.
-    return (std::filesystem::temp_directory_path() / ("ulk_cmdlog_" + std::to_string(getpid()) + "_" + name)).string();
+    return (std::filesystem::temp_directory_path() / ("ulk_cmdlog_" + std::to_string(getpid()) + "_" + name))
+        .string();
 }
 
 std::string ReadAll(const std::string &path)
@@ -116,3 +118,56 @@ TEST(CmdLog, FailuresExitNonZero)
     EXPECT_EQ(RunUlkctl("").first, 2);
     std::remove(file.c_str());
 }
+
+namespace
+{
+
+// Exit code and standard error of `ulkctl log args`.
+std::pair<int, std::string> RunUlkctlErr(const std::string &args)
+{
+    const std::string err = Temp("stderr.txt");
+    const int status = std::system((kUlkctl + " log " + args + " >/dev/null 2>" + err).c_str());
+    std::string text = ReadAll(err);
+    std::remove(err.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+TEST(CmdLog, FailedCsvWriteKeepsTheOldFile)
+{
+    LogFile f(true, 1, 64);
+    for (int i = 0; i < 64; ++i)
+        f.Slot(i, f.Make(0, 2000 + i).U16(5, 150));
+    const std::string file = f.Write(Temp("big.ulk"));
+    const std::string csv = Temp("old.csv");
+    ulktest::WriteFileBytes(csv, "the old export\r\n");
+    std::pair<int, std::string> run;
+    {
+        ulktest::ScopedFileSizeLimit limit(1024); // inherited by ulkctl
+        run = RunUlkctlErr(file + " --csv " + csv);
+    }
+    EXPECT_EQ(run.first, 1);
+    EXPECT_EQ(run.second, "Cannot write file \"" + csv + "\": File too large\n");
+    EXPECT_EQ(ReadAll(csv), "the old export\r\n");
+    std::remove(csv.c_str());
+    std::remove(file.c_str());
+}
+
+TEST(CmdLog, CsvOverItsOwnDatalogIsRefused)
+{
+    LogFile f(true);
+    const std::string file = f.Write(Temp("self.ulk"));
+    const std::string bytes = ReadAll(file);
+    const std::string link = Temp("self-link.ulk");
+    std::filesystem::remove(link);
+    std::filesystem::create_hard_link(file, link);
+    for (const std::string &out : {file, link}) {
+        const auto [code, err] = RunUlkctlErr(file + " --csv " + out);
+        EXPECT_EQ(code, 1);
+        EXPECT_NE(err.find("is the datalog it is made from"), std::string::npos) << err;
+        EXPECT_EQ(ReadAll(file), bytes);
+    }
+    std::remove(link.c_str());
+    std::remove(file.c_str());
+}
+
+} // namespace

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -95,7 +96,7 @@ protected:
 
     QByteArray DownloadedFile() const
     {
-        QFile f(QString::fromStdString(tab->DevLogInfo().Progress().LastFileName));
+        QFile f(QString::fromStdString(tab->DevLogInfo().Progress().KeptFileName));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
@@ -152,15 +153,28 @@ TEST_F(DownloadE2ETest, StalledAndUnpluggedDownloadsKeepWhatArrived)
         int blocks;
         const char *says;
     };
-    for (const Case c : {Case{"log-stall:100", 100, "no block arrived for 1 seconds. 100 of 8193"},
-                         Case{"log-unplug:200", 200, "the cradle was disconnected. 200 of 8193"}}) {
+    for (const Case c :
+         {Case{"log-stall:100", 100, "no block arrived for 1 seconds. 100 of 8193"},
+          Case{"log-unplug:200", 200, "the cradle was disconnected. 200 of 8193"},
+          Case{"log-stall:0", 0, "no block arrived for 1 seconds. No block arrived, so no file"}}) {
         SCOPED_TRACE(c.fault);
+        QDir(logs.filePath("logs")).removeRecursively();
         Start({c.fault});
         tab->SetStallTimeout(std::chrono::seconds(1));
         tab->ActionLogUserDownload->trigger();
         ASSERT_TRUE(WaitFor([&] { return !messages.isEmpty(); }));
         EXPECT_TRUE(messages.front().contains(c.says)) << messages.front().toStdString();
-        EXPECT_EQ(DownloadedFile().size(), 1 + 256 + (c.blocks - 1) * 1024);
+        const std::string kept = tab->DevLogInfo().Progress().KeptFileName;
+        // What arrived lies beside the download's own name, or nothing at all.
+        EXPECT_EQ(QDir(logs.filePath("logs/sub")).entryList(QDir::Files | QDir::Hidden).size(),
+                  c.blocks ? 1 : 0);
+        if (c.blocks) {
+            EXPECT_NE(kept.find(".partial.ulk"), std::string::npos) << kept;
+            EXPECT_TRUE(messages.front().contains(QString::fromStdString(kept)));
+            EXPECT_EQ(DownloadedFile().size(), 1 + 256 + (c.blocks - 1) * 1024);
+        } else {
+            EXPECT_EQ(kept, "");
+        }
         EXPECT_EQ(tab->LogBlockLabel->text(), QString::number(c.blocks));
         EXPECT_TRUE(Viewers().isEmpty());
         TearDown();

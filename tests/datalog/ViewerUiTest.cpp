@@ -1,6 +1,7 @@
 // The viewer window offscreen: decoding into the grid, ordering, filter,
 // Show boxes, gas options, access level, marks, export and load failures.
 #include "ChartForm.h"
+#include "FileFaults.h"
 #include "LogFixture.h"
 #include "LogUserForm.h"
 
@@ -249,6 +250,30 @@ TEST_F(ViewerUiTest, ExportWritesTheGridWithoutHiddenGases)
     form->SetSaveFileNameHook([&] { return dir.filePath("missing/x.csv"); });
     form->ActionExport->trigger();
     ASSERT_EQ(messages.size(), 1);
+}
+
+TEST_F(ViewerUiTest, FailedExportKeepsTheOldFileAndNeverReplacesTheDatalog)
+{
+    const QString log = WriteLog();
+    const std::string logBytes = ulktest::ReadFileBytes(log.toStdString());
+    auto form = Open(log);
+    const QString csv = dir.filePath("old.csv");
+    ulktest::WriteFileBytes(csv.toStdString(), "old export");
+    form->SetSaveFileNameHook([&] { return csv; });
+    {
+        ulktest::ScopedFileSizeLimit limit(512);
+        form->ActionExport->trigger();
+    }
+    ASSERT_EQ(messages, QStringList{QString("Cannot write file \"%1\": File too large").arg(csv)});
+    EXPECT_EQ(ulktest::ReadFileBytes(csv.toStdString()), "old export");
+
+    messages.clear();
+    form->SetSaveFileNameHook([&] { return log; });
+    form->ActionExport->trigger();
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages.front().contains("is the datalog it is made from"))
+        << messages.front().toStdString();
+    EXPECT_EQ(ulktest::ReadFileBytes(log.toStdString()), logBytes);
 }
 
 TEST_F(ViewerUiTest, LoadFailuresShowErrorAndLeaveTheWindowEmpty)

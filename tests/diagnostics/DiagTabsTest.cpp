@@ -8,6 +8,7 @@
 #include "DiagSupport.h"
 #include "DiagnosticsTabs.h"
 #include "EmfWriter.h"
+#include "FileFaults.h"
 #include "SensorCmdGroup.h"
 #include "SensorTabs.h"
 
@@ -203,6 +204,18 @@ TEST_F(DiagTabsTest, UnwritableFileIsReported)
     ASSERT_EQ(Messages.size(), 1u);
     EXPECT_EQ(Messages[0].Icon, QMessageBox::Critical);
     EXPECT_TRUE(Messages[0].Text.contains(QStringLiteral("x.csv"))) << Messages[0].Text.toStdString();
+
+    // A write that fails part-way keeps the old file.
+    Messages.clear();
+    SaveName = Dir.filePath(QStringLiteral("old"));
+    ulktest::WriteFileBytes(SaveName.toStdString() + ".csv", "old points");
+    {
+        ulktest::ScopedFileSizeLimit limit(16); // the head line alone is longer
+        Tabs.DbgSensors->ActionDbgSave->trigger();
+    }
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text, QStringLiteral("Cannot write file \"%1.csv\": File too large").arg(SaveName));
+    EXPECT_EQ(ulktest::ReadFileBytes(SaveName.toStdString() + ".csv"), "old points");
 }
 
 TEST_F(DiagTabsTest, PollSendsAtOnceThenEverySecondUntilStop)

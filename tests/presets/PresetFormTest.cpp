@@ -5,6 +5,7 @@
 #include "DeviceForm.h"
 #include "DevicePresetSaver.h"
 #include "FSpinEdit.h"
+#include "FileFaults.h"
 #include "SpinEdit.h"
 #include "VirtualDetector.h"
 
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
@@ -252,4 +254,29 @@ TEST_F(PresetFormTest, DetectorWindowSavesItsPresetWithoutH2S)
     ChooseFile(QString());
     device.ActionSaveToPreset->trigger();
     EXPECT_FALSE(QFile::exists(name));
+}
+
+TEST_F(PresetFormTest, FailedSaveKeepsTheOldPresetAndSaysWhy)
+{
+    ulk::InstallDevicePresetSaver();
+    TDeviceFormOptions options;
+    options.opManufact = false;
+    TDeviceForm device(options);
+    device.SetMessageSink([this](QMessageBox::Icon, const QString &text) { Messages.push_back(text); });
+    const QString name = Dir.filePath(QStringLiteral("old.prs"));
+    const std::string old = "<Preset>the old preset</Preset>";
+    ulktest::WriteFileBytes(name.toStdString(), old);
+    ChooseFile(name);
+    for (QAction *save : {Form->ActionPresetSave, device.ActionSaveToPreset}) {
+        SCOPED_TRACE(save->objectName().toStdString());
+        Messages.clear();
+        {
+            ulktest::ScopedFileSizeLimit limit(64); // a preset is longer
+            save->trigger();
+        }
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_EQ(Messages.front(), QStringLiteral("Cannot write file \"%1\": File too large").arg(name));
+        EXPECT_EQ(ulktest::ReadFileBytes(name.toStdString()), old);
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.prs"});
+    }
 }
