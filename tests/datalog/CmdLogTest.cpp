@@ -26,7 +26,8 @@ const std::string kUlkctl = std::string(ULK_BINARY_DIR) + "/src/cli/ulkctl";
 std::string Temp(const std::string &name)
 {
     // Per process: CTest runs the cases of this file side by side.
-    return (std::filesystem::temp_directory_path() / ("ulk_cmdlog_" + std::to_string(getpid()) + "_" + name)).string();
+    return (std::filesystem::temp_directory_path() / ("ulk_cmdlog_" + std::to_string(getpid()) + "_" + name))
+        .string();
 }
 
 std::string ReadAll(const std::string &path)
@@ -90,6 +91,12 @@ TEST(CmdLog, WritesTheViewersExport)
          FilterBit(fbMeasurement) | FilterBit(fbCalibration),
          {}},
         {"--filter ''", {}, true, 0, {}},
+        // As the help prints the list: blanks after commas, and a trailing comma.
+        {"--filter 'Measurement, Charge,' --hide 'co, H2S,'",
+         {},
+         true,
+         FilterBit(fbMeasurement) | FilterBit(fbCharge),
+         {gasCO, gasH2S}},
     };
     for (const auto &c : cases) {
         const auto [code, out] = RunUlkctl(file + " " + c.args);
