@@ -193,7 +193,7 @@ bool ParseOptions(std::vector<std::string> args, Selection &sel, Options &o, std
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string a = args[i];
         std::string value;
-        std::string bare = a.substr(0, a.find('='));
+        const std::string bare = a.substr(0, a.find('='));
         const ChoiceOption *choice = FindChoice(bare);
         const bool takesValue = bare == "--num" || bare == "--production-date" || choice;
         if (takesValue) {
@@ -265,7 +265,8 @@ struct Job {
     void Run()
     {
         TZMlinkUSB *link = Target->Link();
-        LinkAnswers answers(link);
+        // An answer carries its code and the status byte.
+        LinkAnswers answers(link, std::nullopt, /*minSize=*/2);
         ulk::TProgramIo io;
         io.Send = [&](const ulk::Request &r) {
             return link->SendPacket(r.Code, r.Payload.empty() ? nullptr : r.Payload.data(),
