@@ -1192,6 +1192,10 @@ Nowy język zostanie użyty przy następnym uruchomieniu.</translation>
         <translation>Dokument nie ma elementu głównego</translation>
     </message>
     <message>
+        <source>The file is larger than 1 MiB and is not a preset</source>
+        <translation>Plik jest większy niż 1 MiB i nie jest szablonem</translation>
+    </message>
+    <message>
         <source>Save preset</source>
         <translation>Zapisz szablon</translation>
     </message>

@@ -1192,6 +1192,10 @@ The new language applies at the next start.</source>
         <translation>В документе нет корневого элемента</translation>
     </message>
     <message>
+        <source>The file is larger than 1 MiB and is not a preset</source>
+        <translation>Файл больше 1 МиБ и не является шаблоном</translation>
+    </message>
+    <message>
         <source>Save preset</source>
         <translation>Сохранить шаблон</translation>
     </message>

@@ -1,4 +1,5 @@
 // ulkctl log: decodes a datalog file into the CSV the viewer's Export writes.
+#include "CliValues.h"
 #include "Command.h"
 
 #include "AppState.h"
@@ -35,24 +36,11 @@ const char kHelp[] =
     "                  Measurement, Charge, PowerONOFF, BatteryEmpty, Unlock, Flashlight,\n"
     "                  InvalidPassword, SettingMenu, ChangingPassword, ChangingAlarms,\n"
     "                  ChangingRange, SetTime, Calibration, ConnectingPC, ChangePC\n"
-    "                  (any case; '' = filter on with no box)\n"
+    "                  (any case; blanks around the names and a trailing comma\n"
+    "                  are fine; '' = filter on with no box)\n"
     "  --hide GASES    clear the Show boxes of these gases: CH4,CO2,CO,O2,H2S\n"
     "\n"
     "example: ulkctl log ULK1234_1700000000.ulk --mode /MODE:acd --filter Measurement --csv out.csv\n";
-
-std::vector<std::string> SplitComma(const std::string &s)
-{
-    std::vector<std::string> parts;
-    if (s.empty())
-        return parts;
-    std::stringstream in(s);
-    std::string part;
-    while (std::getline(in, part, ','))
-        parts.push_back(part);
-    if (s.back() == ',')
-        parts.emplace_back();
-    return parts;
-}
 
 std::optional<TGas> GasByName(std::string name)
 {
@@ -98,14 +86,14 @@ int RunLog(const std::vector<std::string> &args)
                 modes << QString::fromStdString(*v);
             } else if (a == "--filter") {
                 filterOn = true;
-                for (const std::string &name : SplitComma(*v)) {
+                for (const std::string &name : SplitNames(*v)) {
                     const auto box = FilterBoxByShortName(name);
                     if (!box)
                         return Usage("unknown filter box '" + name + "'");
                     boxes |= FilterBit(*box);
                 }
             } else {
-                for (const std::string &name : SplitComma(*v)) {
+                for (const std::string &name : SplitNames(*v)) {
                     const auto gas = GasByName(name);
                     if (!gas)
                         return Usage("unknown gas '" + name + "'");

@@ -167,13 +167,14 @@ int RunSensors(const std::vector<std::string> &argsIn)
         while (!gInterrupted && rc == ExitOk && (count == 0 || printed < count) && Clock::now() < next) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now());
             for (const Bytes &packet : answers.TakeAll(std::min(left, std::chrono::milliseconds(50)))) {
-                lastAnswer = Clock::now();
                 const auto line = mode->Line(packet);
                 if (!line) {
+                    // Not an answer: it does not keep the run alive.
                     std::cerr << "ulkctl sensors: answer of " << packet.size()
                               << " bytes is too short, skipped\n";
                     continue;
                 }
+                lastAnswer = Clock::now();
                 std::cout << printed << "," << ulk::TimeToStrHMS(ulk::LocalNow()) << "," << *line
                           << std::endl;
                 if (count && ++printed >= count)
@@ -185,7 +186,7 @@ int RunSensors(const std::vector<std::string> &argsIn)
                 std::cerr << "ulkctl sensors: the cradle went away\n";
                 rc = ExitDeviceGone;
             } else if (Clock::now() - lastAnswer > silenceLimit) {
-                std::cerr << "ulkctl sensors: no answer from the detector for "
+                std::cerr << "ulkctl sensors: no usable answer from the detector for "
                           << std::chrono::duration_cast<std::chrono::seconds>(silenceLimit).count() << " s\n";
                 rc = ExitTimeout;
             }
@@ -214,7 +215,8 @@ const Registrar registrar{Command{
         "  --count N      stop after N answers\n"
         "\n"
         "Stops with exit code 5 when the detector has not answered for 5 intervals\n"
-        "(3 s at least), 7 when the cradle goes away.\n"
+        "(3 s at least; answers too short to decode do not count), 7 when the cradle\n"
+        "goes away.\n"
         "\n"
         "Example: ulkctl sensors --battery --interval 2000 --count 10\n",
     RunSensors}};

@@ -77,7 +77,9 @@ const Registrar registrar{
             "\n" +
                 SelectionHelp(false) +
                 "  --json         a JSON object keyed by the record's field names, plus\n"
-                "                 \"generation\": \"basic\" or \"extended\"\n"
+                "                 \"generation\": \"basic\" or \"extended\"; a coefficient that is\n"
+                "                 not a number (erased flash) is the string \"NaN\", \"Infinity\"\n"
+                "                 or \"-Infinity\"\n"
                 "\n"
                 "Example: ulkctl settings --device 012.345 --json\n",
             RunSettings}};

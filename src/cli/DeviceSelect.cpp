@@ -149,8 +149,18 @@ void CradleSet::Discover(std::chrono::milliseconds timeout, bool waitForState)
         states[entry] = true;
         check();
     });
+    // Every cradle listed on the way, so that one that goes away again is
+    // still reported.
+    std::vector<std::string> listed;
+    auto noteListed = [&] {
+        for (TConnectInfo *entry : FList->Entries())
+            if (std::find(listed.begin(), listed.end(), entry->UID.toStdString()) == listed.end())
+                listed.push_back(entry->UID.toStdString());
+    };
+    QObject::connect(FList.get(), &TCradleList::EntriesAdded, &loop, noteListed);
     QTimer::singleShot(timeout, &loop, &QEventLoop::quit);
     FList->Enumerate();
+    noteListed();
     if (!done())
         loop.exec();
 
@@ -170,6 +180,10 @@ void CradleSet::Discover(std::chrono::milliseconds timeout, bool waitForState)
                                           std::size_t(it->second.size()));
         FCradles.push_back(std::move(c));
     }
+    FGone.clear();
+    for (const std::string &path : listed)
+        if (!FList->FindByUID(QString::fromStdString(path)))
+            FGone.push_back(path);
 }
 
 bool CradleSet::HasUnopenable() const
@@ -209,7 +223,7 @@ int CradleSet::Check(Cradle &cradle, std::ostream &err) const
 int CradleSet::Select(const Selection &sel, std::vector<Cradle *> &chosen, std::ostream &err)
 {
     chosen.clear();
-    if (FCradles.empty()) {
+    if (FCradles.empty() && !(sel.All && !FGone.empty())) {
         err << "ulkctl: no cradle attached\n";
         ReportUnopenable(err);
         return ExitNoCradle;
@@ -217,6 +231,10 @@ int CradleSet::Select(const Selection &sel, std::vector<Cradle *> &chosen, std::
 
     if (sel.All) {
         int result = ExitOk;
+        for (const std::string &path : FGone) {
+            err << "ulkctl: the cradle " << path << " went away\n";
+            result = ExitDeviceGone;
+        }
         for (Cradle &c : FCradles) {
             const int rc = Check(c, err);
             if (rc == ExitOk)

@@ -93,6 +93,9 @@ public:
     void Discover(std::chrono::milliseconds timeout = kSettingsTimeout, bool waitForState = false);
 
     std::vector<Cradle> &Cradles() { return FCradles; }
+    // Interface paths of cradles listed at the start that went away before
+    // discovery ended.
+    const std::vector<std::string> &GoneDuringDiscovery() const { return FGone; }
 
     // Cradles the system lists that cannot be opened: one line each with the
     // reason and the udev rules file to install. Nothing when there are none.
@@ -109,7 +112,9 @@ public:
     //   ExitUnsupported its firmware is not supported;
     //   ExitFailure     the chosen cradle could not be opened.
     // With --all, chosen holds every usable cradle and the result is the code
-    // of the first unusable one (ExitOk when all are usable).
+    // of the first unusable one (ExitOk when all are usable); a cradle that
+    // was listed but went away during discovery is reported and counts as
+    // unusable (ExitDeviceGone).
     int Select(const Selection &sel, std::vector<Cradle *> &chosen, std::ostream &err);
 
     // Discover() with the default time-out, then Select().
@@ -122,6 +127,7 @@ private:
 
     std::unique_ptr<TCradleList> FList;
     std::vector<Cradle> FCradles;
+    std::vector<std::string> FGone;
 };
 
 } // namespace ulkctl

@@ -29,7 +29,7 @@ LinkAnswers::~LinkAnswers()
 
 void LinkAnswers::Push(const std::uint8_t *packet, std::uint16_t size)
 {
-    if (FCode && (!packet || size < std::max<std::size_t>(FMinSize, 1) || packet[0] != *FCode))
+    if (!packet || size < std::max<std::size_t>(FMinSize, 1) || (FCode && packet[0] != *FCode))
         return;
     {
         std::lock_guard lock(FMutex);

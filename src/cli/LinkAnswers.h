@@ -29,8 +29,9 @@ class LinkAnswers
 public:
     using Bytes = std::vector<std::uint8_t>;
 
-    // Queues the packets whose first byte is `code` and that hold at least
-    // `minSize` bytes; without a code, every packet.
+    // Queues the packets that hold at least `minSize` bytes (at least one)
+    // and, with a code, start with it. Shorter ones are not answers: they
+    // neither end nor extend a wait.
     explicit LinkAnswers(TZMlinkUSB *link, std::optional<std::uint8_t> code = std::nullopt,
                          std::size_t minSize = 1);
     ~LinkAnswers();

@@ -37,11 +37,23 @@ public:
     double Next()
     {
         const std::size_t row = FRow++;
-        return StrToFloatDot(row < FTexts.size() ? FTexts[row] : std::string());
+        return StrToFloatDot(Text(row));
     }
-    float Single() { return float(Next()); }
+    float Single()
+    {
+        const std::size_t row = FRow;
+        return ToSingle(Next(), Text(row));
+    }
+    // P0 to P2 go out with 0.1 added.
+    float SinglePlusTenth()
+    {
+        const std::size_t row = FRow;
+        return ToSingle(Next() + 0.1, Text(row));
+    }
 
 private:
+    std::string Text(std::size_t row) const { return row < FTexts.size() ? FTexts[row] : std::string(); }
+
     const std::vector<std::string> &FTexts;
     std::size_t FRow = 0;
 };
@@ -109,7 +121,7 @@ TAICoefO2 CoefO2FromTexts(const std::vector<std::string> &texts)
     const std::size_t dPRSRow = kCoefO2PressFirstRow;
     c.dPRS = RoundLow32(r.Next(), dPRSRow < texts.size() ? texts[dPRSRow] : std::string());
     for (int i = 0; i < 3; ++i)
-        c.CoefP[i] = float(r.Next() + 0.1);
+        c.CoefP[i] = r.SinglePlusTenth();
     c.CoefP[3] = r.Single();
     c.CoefP[4] = r.Single();
     return c;

@@ -22,8 +22,11 @@ namespace
 
 QJsonValue FloatValue(float f)
 {
-    if (!std::isfinite(f))
-        return QJsonValue(QJsonValue::Null);
+    // JSON has no numbers for these; the texts keep them apart.
+    if (std::isnan(f))
+        return QStringLiteral("NaN");
+    if (std::isinf(f))
+        return f > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
     // The shortest decimal of the float, read as a double, is written by Qt
     // as that same short text, so a reader gets the float back exactly.
     char buf[32];

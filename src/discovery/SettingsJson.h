@@ -23,7 +23,8 @@ struct SettingsAnswer {
 std::optional<SettingsAnswer> DecodeSettingsAnswer(const std::uint8_t *packet, std::size_t dataSize);
 
 // Single-precision values become the shortest decimal that reads back to
-// the same float; values that are not finite (erased flash) become null.
+// the same float; values that are not finite (erased flash) become the
+// strings "NaN", "Infinity" and "-Infinity".
 // Device times are local wall-clock text "yyyy-MM-ddTHH:mm:ss" without a
 // zone. A basic detector has no H2S thresholds, no OptionFlags and no
 // H2S or CHEM3 coefficients.

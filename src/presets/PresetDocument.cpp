@@ -12,6 +12,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -171,10 +172,10 @@ std::optional<PresetCoefColumn> ReadCoef(const Node &root, const char *table,
     PresetCoefColumn column(labels.size());
     for (std::size_t row = 0; row < labels.size(); ++row) {
         const Node *cell = t->Child(labels[row]);
-        // Coefficient texts are carried exactly as stored; only an empty
-        // element counts as "no value".
+        // Trimmed like every other value: a line break around the number
+        // would make it unreadable only when it is sent.
         if (cell && !cell->Text.trimmed().isEmpty())
-            column[row] = cell->Text;
+            column[row] = cell->Text.trimmed();
     }
     return column;
 }
@@ -306,13 +307,39 @@ bool SavePresetFile(const QString &fileName, const TPresetDoc &doc, QChar decima
 
 TPresetReadResult LoadPresetFile(const QString &fileName, QChar decimalSeparator)
 {
+    TPresetReadResult r;
     QFile f(fileName);
     if (!f.open(QIODevice::ReadOnly)) {
-        TPresetReadResult r;
         r.Error = f.errorString();
         return r;
     }
-    return ReadPresetXml(f.readAll(), decimalSeparator);
+    // Read at most one byte past the limit, so that endless sources
+    // (/dev/zero, a pipe) are refused as well as large files.
+    const QByteArray xml = f.read(kPresetFileMaxSize + 1);
+    if (xml.size() > kPresetFileMaxSize) {
+        r.Error = PresetTooLargeText();
+        return r;
+    }
+    if (f.error() != QFileDevice::NoError) {
+        r.Error = f.errorString();
+        return r;
+    }
+    return ReadPresetXml(xml, decimalSeparator);
+}
+
+QString PresetTooLargeText()
+{
+    return QCoreApplication::translate("TPresetForm", "The file is larger than 1 MiB and is not a preset");
+}
+
+bool TPresetDoc::SetsAnything() const
+{
+    const auto anyRow = [](const std::optional<PresetCoefColumn> &c) {
+        return c && std::any_of(c->begin(), c->end(), [](const auto &row) { return row.has_value(); });
+    };
+    return anyRow(CoefO2) || anyRow(CoefCO) || anyRow(CoefH2S) || EnableCH4 || EnableCO2 || EnableCO ||
+           EnableO2 || COrange || EnableH2S || Alarm1CH4 || Alarm1CO2 || Alarm1CO || Alarm1O2 || Alarm1H2S ||
+           Alarm2CH4 || Alarm2CO2 || Alarm2CO || Alarm2O2 || Alarm2H2S || LogInterval || Language;
 }
 
 QChar PresetDecimalSeparator()

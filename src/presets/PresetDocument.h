@@ -41,6 +41,9 @@ struct TPresetDoc {
     // Misc.
     std::optional<int> LogInterval;
     std::optional<int> Language;
+
+    // True when at least one value (a coefficient row included) is set.
+    bool SetsAnything() const;
 };
 
 // The document text: no declaration, no indentation. Decimal alarms are
@@ -63,7 +66,10 @@ TPresetReadResult ReadPresetXml(const QByteArray &xml, QChar decimalSeparator);
 // all; on failure the old file is kept and the error text names the file and
 // the system's reason.
 bool SavePresetFile(const QString &fileName, const TPresetDoc &doc, QChar decimalSeparator, QString *error);
+// A larger file is refused unread (PresetTooLargeText).
 TPresetReadResult LoadPresetFile(const QString &fileName, QChar decimalSeparator);
+constexpr qint64 kPresetFileMaxSize = 1024 * 1024;
+QString PresetTooLargeText();
 
 // The user's locale's decimal separator, as the edits and tables write it.
 QChar PresetDecimalSeparator();

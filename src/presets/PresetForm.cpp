@@ -323,8 +323,8 @@ QWidget *TPresetForm::BuildGasGroup()
     Alarm1CH4Edit = NewFloatSpin(gas, "Alarm1CH4Edit", 2, 0.05f);
     Alarm2CH4Edit = NewFloatSpin(gas, "Alarm2CH4Edit", 2, 0.05f);
     auto [ch4, ch4Row] = channel(tr("CH4"), CheckBoxCH4, Alarm1CH4Edit, Alarm2CH4Edit);
-    CH4TypeCombo = NewCombo(ch4, "CH4TypeCombo", std::array<std::string_view, 3>{"CH4", "C3H8", "C2H6"});
-    CH4Dimension = NewCombo(ch4, "CH4Dimension", std::array<std::string_view, 2>{"% VOL", "% LEL"});
+    CH4TypeCombo = NewCombo(ch4, "CH4TypeCombo", ulk::kPresetCH4TypeItems);
+    CH4Dimension = NewCombo(ch4, "CH4Dimension", ulk::kPresetCH4UnitItems);
     ch4Row->addWidget(CH4TypeCombo);
     ch4Row->addWidget(CH4Dimension);
     ch4Row->addStretch();
@@ -333,8 +333,7 @@ QWidget *TPresetForm::BuildGasGroup()
     Alarm1CO2Edit = NewFloatSpin(gas, "Alarm1CO2Edit", 2, 0.01f);
     Alarm2CO2Edit = NewFloatSpin(gas, "Alarm2CO2Edit", 2, 0.01f);
     auto [custom, customRow] = channel(tr("Custom"), CheckBoxCO2, Alarm1CO2Edit, Alarm2CO2Edit);
-    CO2SensorType =
-        NewCombo(custom, "CO2SensorType", std::array<std::string_view, 4>{"CO2", "NO", "NO2", "SO2"});
+    CO2SensorType = NewCombo(custom, "CO2SensorType", ulk::kPresetSensorTypeItems);
     CHEM3SensorAMP = NewCombo(custom, "CHEM3SensorAMP", ulk::kAmplifierItems);
     CHEM3Bias = NewCombo(custom, "CHEM3Bias", ulk::kBiasItems);
     chkChem3BiasPos = NewCheck(custom, "chkChem3BiasPos", tr("Bias Negative"));
@@ -352,7 +351,7 @@ QWidget *TPresetForm::BuildGasGroup()
     auto [co, coRow] = channel(tr("CO"), CheckBoxCO, Alarm1COEdit, Alarm2COEdit);
     ComboBoxRangeCO = NewCombo(co, "ComboBoxRangeCO", ulk::kRangeCOItems);
     CODimension = NewCombo(co, "CODimension", ulk::kPpmUnitItems);
-    COTitle = NewCombo(co, "COTitle", std::array<std::string_view, 4>{"CO", "NO", "NO2", "SO2"});
+    COTitle = NewCombo(co, "COTitle", ulk::kPresetCOTitleItems);
     coRow->addWidget(ComboBoxRangeCO);
     coRow->addWidget(CODimension);
     coRow->addWidget(COTitle);

@@ -5,6 +5,9 @@
 #include "GasSettingsMessage.h"
 #include "Options.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace ulk
 {
 
@@ -40,8 +43,11 @@ void SetIndex(int &list, const std::optional<int> &index, int count)
 
 void SetFloat(TFloatSpin &spin, const std::optional<double> &v)
 {
+    // The edit clamps what it is given; a value beyond single precision is
+    // brought within it first rather than cast.
+    constexpr double kMax = double(std::numeric_limits<float>::max());
     if (v)
-        spin.Set(float(*v));
+        spin.Set(float(std::clamp(*v, -kMax, kMax)));
 }
 
 void SetBool(bool &box, const std::optional<bool> &v)
@@ -73,6 +79,16 @@ void InitialAlarmLimits(TPresetState &s, bool withH2S)
     s.Alarm1CO.Limits = s.Alarm2CO.Limits = COAlarmLimits(kUnitPpm, kPresetCOFactor);
     if (withH2S)
         s.Alarm1H2S.Limits = s.Alarm2H2S.Limits = H2SAlarmLimits(kUnitPpm);
+}
+
+// The list position of an amplifier code; nothing selected for a code the
+// list does not offer (the gas message then keeps the byte as read).
+int AmplifierSelectionOf(uint8_t code)
+{
+    for (std::size_t i = 0; i < kAmplifierCodes.size(); ++i)
+        if (kAmplifierCodes[i] == code)
+            return int(i);
+    return kNoSelection;
 }
 
 } // namespace
@@ -185,6 +201,10 @@ void TPresetState::ShowReadout(const TAllInfo &ee, bool h2sMode, char sep)
         const Bias chem3Bias = BiasOf(uint16_t(o[opt::Chem3Bias] | (o[opt::Chem3Bias + 1] << 8)));
         CHEM3Bias = chem3Bias.Position;
         Chem3BiasNegative = chem3Bias.Negative;
+        // The amplifiers show what the detector has, so a run writes them
+        // back unchanged unless the operator picks another one.
+        H2SSensorAMP = AmplifierSelectionOf(o[opt::H2SAmp]);
+        CHEM3SensorAMP = AmplifierSelectionOf(o[opt::Chem3Amp]);
         CoefH2S = ToQStrings(CoefCellTexts(ee.CoefH2S, sep));
         Alarm1H2S.Set(float(g.Alarm1.H2S / 10.0L));
         Alarm2H2S.Set(float(g.Alarm2.H2S / 10.0L));
@@ -211,6 +231,38 @@ void TPresetState::ShowReadout(const TAllInfo &ee, bool h2sMode, char sep)
     RangeCO = (g.Flags & (h2sMode ? flags::RangeCO : flags::BasicRangeCO)) ? 1 : 0;
     if (InRange(ee.LangMode, 3))
         Language = ee.LangMode;
+}
+
+void TPresetState::ApplyChoices(const TPresetChoices &c)
+{
+    const auto put = [](auto &field, const auto &choice) {
+        if (choice)
+            field = *choice;
+    };
+    put(CH4Type, c.CH4Type);
+    put(CO2SensorType, c.CO2SensorType);
+    put(CHEM3SensorAMP, c.CHEM3SensorAMP);
+    put(CHEM3Bias, c.CHEM3Bias);
+    put(Chem3BiasNegative, c.Chem3BiasNegative);
+    put(COTitle, c.COTitle);
+    put(H2SSensorAMP, c.H2SSensorAMP);
+    put(H2SBias, c.H2SBias);
+    put(H2SBiasNegative, c.H2SBiasNegative);
+    put(DisplayModel2, c.DisplayModel2);
+    put(COComboSensor, c.COComboSensor);
+    put(SensAutoZero, c.SensAutoZero);
+    if (c.CH4Dimension) {
+        CH4Dimension = *c.CH4Dimension;
+        CH4DimensionChange();
+    }
+    if (c.CODimension) {
+        CODimension = *c.CODimension;
+        CODimensionChange();
+    }
+    if (c.H2SDimension) {
+        H2SDimension = *c.H2SDimension;
+        H2SDimensionChange();
+    }
 }
 
 void TPresetState::CH4DimensionChange()

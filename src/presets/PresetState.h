@@ -11,7 +11,10 @@
 
 #include <QString>
 
+#include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ulk
@@ -43,6 +46,25 @@ enum TPresetCoefTable { pcO2, pcCO, pcH2S, pcCHEM3 };
 
 // The seven default-set buttons.
 enum class TDefaultCoefSet { O2_4OXV, O2_O2A3, O2_S4OX, CO_COAF, CO_ZM4CO, CO_ZM4DT, H2S_ZM4DT };
+
+// Lists of this window that differ from the detector window's.
+constexpr std::array<std::string_view, 3> kPresetCH4TypeItems{"CH4", "C3H8", "C2H6"};
+constexpr std::array<std::string_view, 2> kPresetCH4UnitItems{"% VOL", "% LEL"};
+constexpr std::array<std::string_view, 4> kPresetSensorTypeItems{"CO2", "NO", "NO2", "SO2"};
+constexpr std::array<std::string_view, 4> kPresetCOTitleItems{"CO", "NO", "NO2", "SO2"};
+
+// The operator's choices that a preset file does not carry (list positions
+// and boxes, as the window's lists number them). What is set replaces what
+// the read-out showed; units are changed as the unit lists change them.
+struct TPresetChoices {
+    std::optional<int> CH4Type, CH4Dimension;
+    std::optional<int> CO2SensorType, CHEM3SensorAMP, CHEM3Bias;
+    std::optional<bool> Chem3BiasNegative;
+    std::optional<int> CODimension, COTitle;
+    std::optional<int> H2SSensorAMP, H2SDimension, H2SBias;
+    std::optional<bool> H2SBiasNegative;
+    std::optional<bool> DisplayModel2, COComboSensor, SensAutoZero;
+};
 
 // Factor of CO in the preset window, whatever gas title is selected.
 constexpr long double kPresetCOFactor = 1.1644L;
@@ -95,8 +117,14 @@ struct TPresetState {
     // The window as created: limits, "0" in the O2, CO and H2S tables.
     static TPresetState Created(LocalTime now);
 
-    // Shows a settings read-out (EE in the extended layout).
+    // Shows a settings read-out (EE in the extended layout). The amplifier
+    // lists select the detector's amplifiers (nothing for a code they do
+    // not offer).
     void ShowReadout(const TAllInfo &ee, bool h2sMode, char decimalSeparator);
+
+    // The operator's choices, as picking them in the window after the
+    // read-out does. Throws ConversionError like the unit handlers.
+    void ApplyChoices(const TPresetChoices &choices);
 
     // Unit-change handlers: convert both alarms of the channel into the
     // unit selected in its list and set the limits of that unit.

@@ -65,9 +65,11 @@ QString StepErrorText()
 Request PresetGasRequest(const TPresetState &s, TAllInfo &ee, bool extended)
 {
     uint8_t *eo = ee.GasSettings.OptionFlags;
-    if (s.CO2Enabled)
+    // An amplifier list with nothing selected (a code it does not offer)
+    // keeps the byte as read.
+    if (s.CO2Enabled && (s.CO2SensorType != kSensorTypeNO || s.CHEM3SensorAMP >= 0))
         eo[opt::Chem3Amp] = s.CO2SensorType == kSensorTypeNO ? AmplifierCodeOf(s.CHEM3SensorAMP) : 0;
-    if (extended && s.H2SEnabled)
+    if (extended && s.H2SEnabled && s.H2SSensorAMP >= 0)
         eo[opt::H2SAmp] = AmplifierCodeOf(s.H2SSensorAMP);
 
     TAIAlarm a1{}, a2{};
@@ -228,10 +230,32 @@ bool TProgramSequence::AnswerAccepted(const std::uint8_t *packet, std::size_t da
     return ack && ack->Ok();
 }
 
+std::optional<TSendSteps> FirstUnconvertibleStep(const TPresetState &s, const TAllInfo &ee, bool extended)
+{
+    // Built on copies: the checks change neither the values nor the record.
+    TPresetState state = s;
+    TAllInfo record = ee;
+    for (int step = ssInit + 1; step < ssSendDone; ++step) {
+        try {
+            StepMessage(TSendSteps(step), state, record, extended, LocalTime{});
+        } catch (const ConversionError &) {
+            return TSendSteps(step);
+        }
+    }
+    return std::nullopt;
+}
+
 TProgramReport RunProgramSequence(TPresetState &s, TAllInfo &ee, bool extended, TProgramIo &io,
                                   std::chrono::milliseconds answerTimeout, std::chrono::milliseconds pause)
 {
     TProgramReport report;
+    // Every value is checked before the first write: a run never stops
+    // half-way for a value it could have refused at the start.
+    if (const auto bad = FirstUnconvertibleStep(s, ee, extended)) {
+        report.Outcome = TProgramOutcome::ConversionFailed;
+        report.LastStep = *bad;
+        return report;
+    }
     TProgramSequence seq;
     seq.Start();
     for (;;) {
@@ -251,12 +275,19 @@ TProgramReport RunProgramSequence(TPresetState &s, TAllInfo &ee, bool extended, 
             report.Outcome = TProgramOutcome::SendFailed;
             return report;
         }
-        // Read-outs (code 18) are not answers to a step.
+        // Read-outs (code 18) are not answers to a step, and do not extend
+        // the time it has for its answer.
+        const auto timeout =
+            step.Step == ssSendEraseLog ? std::max(answerTimeout, kEraseAnswerTimeout) : answerTimeout;
+        const auto deadline = std::chrono::steady_clock::now() + timeout;
         std::optional<std::vector<std::uint8_t>> answer;
-        do {
-            answer = io.WaitAnswer(step.Step == ssSendEraseLog ? std::max(answerTimeout, kEraseAnswerTimeout)
-                                                               : answerTimeout);
-        } while (answer && !answer->empty() && (*answer)[0] == code::ReadAllSettings);
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            answer = left.count() > 0 ? io.WaitAnswer(left) : std::nullopt;
+            if (!answer || answer->empty() || (*answer)[0] != code::ReadAllSettings)
+                break;
+        }
         if (!answer) {
             report.Outcome = TProgramOutcome::NoAnswer;
             return report;

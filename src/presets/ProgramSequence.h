@@ -102,8 +102,15 @@ struct TProgramReport {
     std::vector<std::uint8_t> Codes; // every code sent, in order
 };
 
+// The first step whose message cannot be built (a value that is not a
+// number), or nullopt when every step's can.
+std::optional<TSendSteps> FirstUnconvertibleStep(const TPresetState &s, const TAllInfo &ee, bool extended);
+
 // Runs every step from the first, each 100 ms after the previous answer.
-// The erase step waits at least kEraseAnswerTimeout.
+// Nothing is sent when a value does not convert (ConversionFailed, LastStep
+// names the step, Steps is empty). A step waits `answerTimeout` on the
+// monotonic clock for its answer, the erase step at least
+// kEraseAnswerTimeout; read-outs coming meanwhile do not count.
 TProgramReport RunProgramSequence(TPresetState &s, TAllInfo &ee, bool extended, TProgramIo &io,
                                   std::chrono::milliseconds answerTimeout = std::chrono::seconds(5),
                                   std::chrono::milliseconds pause = std::chrono::milliseconds(100));

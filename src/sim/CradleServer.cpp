@@ -67,6 +67,10 @@ bool ApplyFault(VirtualDetector &detector, const std::string &fault)
         detector.Datalog().UnplugAt(int(n));
     else if (kind == "crc")
         detector.CorruptPacket(unsigned(n));
+    else if (kind == "short" && n <= 255)
+        detector.ShortenAnswers(uint8_t(n));
+    else if (kind == "unplug-on" && n <= 255)
+        detector.UnplugOn(uint8_t(n));
     else
         return false;
     return true;
@@ -308,6 +312,8 @@ const char *CradleServer::ControlHelp()
            "  fault CRADLE crc:N    send the Nth packet from now with a bad CRC\n"
            "  fault CRADLE log-stall:N   stop a datalog download before block N (0: none)\n"
            "  fault CRADLE log-unplug:N  unplug the cradle before datalog block N\n"
+           "  fault CRADLE short:CODE    answer CODE with only the first byte of its data\n"
+           "  fault CRADLE unplug-on:CODE  unplug the cradle when CODE is asked for\n"
            "  delay CRADLE MS       send answers MS milliseconds after the acknowledgement\n"
            "  charge CRADLE STATE   none | full | charging | fail\n"
            "CRADLE is a label (cradle1, cradle2, ...) or \"all\".\n";
@@ -348,7 +354,9 @@ std::string CradleServer::ApplyControl(const std::string &line)
             d.Refuse(uint8_t(value), verb == "refuse");
         } else if (verb == "fault") {
             if (!ApplyFault(d, arg))
-                return "not a fault (drop:N, crc:N, log-stall:N, log-unplug:N): " + arg;
+                return "not a fault (drop:N, crc:N, log-stall:N, log-unplug:N, short:CODE, "
+                       "unplug-on:CODE): " +
+                       arg;
         } else if (verb == "delay") {
             if (!ParseUnsigned(arg, 600000, value))
                 return "not a delay in milliseconds: " + arg;

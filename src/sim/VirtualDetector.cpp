@@ -164,9 +164,13 @@ std::vector<Packet> VirtualDetector::OnPacket(const uint8_t *packet, std::size_t
     const PacketView view = DataPacketView(packet, size);
     if (view.data == nullptr || view.size < 1)
         return out;
+    const uint8_t c = view.data[0];
+    if (unplugOn_.count(c)) {
+        RequestUnplug();
+        return out;
+    }
     Emit(BuildAckPacket(), out);
 
-    const uint8_t c = view.data[0];
     Answer answer;
     if (IsRefused(c)) {
         answer = Answer::AckWith(kStatusFailed);
@@ -182,6 +186,8 @@ std::vector<Packet> VirtualDetector::OnPacket(const uint8_t *packet, std::size_t
         break;
     }
     case Answer::Kind::Data:
+        if (short_.count(c) && answer.Payload.size() > 1)
+            answer.Payload.resize(1);
         Emit(BuildDataPacket(c, answer.Payload.data(), answer.Payload.size()), out);
         break;
     }

@@ -73,6 +73,10 @@ public:
     // included), the next one being 1: drop it, or send it with a bad CRC.
     void DropPacket(unsigned n);
     void CorruptPacket(unsigned n);
+    // Every data answer to `code` carries only the first byte of its data.
+    void ShortenAnswers(uint8_t code) { short_.insert(code); }
+    // A request with `code` makes the cradle go away instead of answering.
+    void UnplugOn(uint8_t code) { unplugOn_.insert(code); }
 
     bool Extended() const { return extended_; }
     TAllInfo &Settings() { return settings_; }
@@ -97,6 +101,7 @@ private:
     std::map<uint8_t, Handler> handlers_;
     std::set<uint8_t> refused_;
     std::set<uint64_t> drop_, corrupt_;
+    std::set<uint8_t> short_, unplugOn_;
     uint64_t sent_ = 0;
     AckHandler ackHandler_;
     std::shared_ptr<VirtualDatalog> datalog_;

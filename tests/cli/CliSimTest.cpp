@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 #include <cstdio>
 #include <gtest/gtest.h>
 
@@ -135,4 +136,21 @@ TEST(UlkctlSettings, ErrorsHaveTheirExitCodes)
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.args << ": " << run.err;
         EXPECT_TRUE(run.out.empty()) << c.args;
     }
+}
+
+TEST(UlkctlSensors, StopsWhenNoAnswerIsUsable)
+{
+    ulktest::SimProcess sim;
+    ASSERT_TRUE(sim.Start({}));
+    const Result ok = RunUlkctl(sim, "sensors --count 2 --interval 100");
+    EXPECT_EQ(ok.code, 0) << ok.err;
+    EXPECT_EQ(std::count(ok.out.begin(), ok.out.end(), '\n'), 3) << ok.out; // head and two lines
+
+    // Every answer too short: they are not answers, so the run ends (exit 5)
+    // instead of waiting for ever for the second one.
+    sim.Control("fault cradle1 short:36");
+    const Result run = RunUlkctl(sim, "sensors --count 2 --interval 100");
+    EXPECT_EQ(run.code, 5) << run.err;
+    EXPECT_NE(run.err.find("too short"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("no usable answer from the detector for 3 s"), std::string::npos) << run.err;
 }

@@ -47,6 +47,8 @@ TAllInfo SampleRecord()
     e.CoefO2.CoefP[4] = 1.6f;
     e.CoefCO.CoefB[2] = 1.0f / 3.0f;
     e.CoefH2S.dT = std::numeric_limits<float>::quiet_NaN();
+    e.CoefH2S.TarOfs = std::numeric_limits<float>::infinity();
+    e.CoefH2S.TarAmp = -std::numeric_limits<float>::infinity();
     e.CoefCHEM3.CoefT[0] = 123456.789f;
     return e;
 }
@@ -118,8 +120,11 @@ TEST(SettingsJson, FloatsReadBackToTheSameFloat)
     // The short text, not the double expansion of the float.
     const QByteArray text = QJsonDocument(o).toJson(QJsonDocument::Compact);
     EXPECT_TRUE(text.contains("\"InitOfs\":0.1,")) << text.constData();
-    // Erased flash is not a number: null rather than invalid JSON.
-    EXPECT_TRUE(o["CoefH2S"].toObject()["dT"].isNull());
+    // Erased flash is not a number: texts rather than invalid JSON, one for each.
+    const QJsonObject h2s = o["CoefH2S"].toObject();
+    EXPECT_EQ(h2s["dT"], QJsonValue("NaN"));
+    EXPECT_EQ(h2s["TarOfs"], QJsonValue("Infinity"));
+    EXPECT_EQ(h2s["TarAmp"], QJsonValue("-Infinity"));
 }
 
 TEST(SettingsJson, BasicRecordHasNoH2SParts)

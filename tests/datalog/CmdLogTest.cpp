@@ -92,6 +92,12 @@ TEST(CmdLog, WritesTheViewersExport)
          FilterBit(fbMeasurement) | FilterBit(fbCalibration),
          {}},
         {"--filter ''", {}, true, 0, {}},
+        // As the help prints the list: blanks after commas, and a trailing comma.
+        {"--filter 'Measurement, Charge,' --hide 'co, H2S,'",
+         {},
+         true,
+         FilterBit(fbMeasurement) | FilterBit(fbCharge),
+         {gasCO, gasH2S}},
     };
     for (const auto &c : cases) {
         const auto [code, out] = RunUlkctl(file + " " + c.args);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 using namespace ulk;
@@ -215,4 +216,50 @@ TEST(PresetDocument, FilesAndExtension)
         SavePresetFile(dir.filePath(QStringLiteral("no/such/dir/a.prs")), {}, QLatin1Char('.'), &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(LoadPresetFile(dir.filePath(QStringLiteral("missing.prs")), QLatin1Char('.')).Ok);
+}
+
+TEST(PresetDocument, ValuesAreTrimmedAndHugeAlarmsClampedNotCast)
+{
+    const TPresetReadResult r =
+        ReadPresetXml("<Preset><CoefCO><A0>\n\t-808.5 \r\n</A0></CoefCO>"
+                      "<Gas><Alarm1H2S>1e39</Alarm1H2S><Alarm2H2S>-1e300</Alarm2H2S></Gas></Preset>",
+                      QLatin1Char('.'));
+    ASSERT_TRUE(r.Ok) << r.Error.toStdString();
+    EXPECT_EQ(r.Doc.CoefCO->at(5), QStringLiteral("-808.5"));
+    TPresetState s = TPresetState::Created({});
+    s.ApplyPreset(r.Doc, true);
+    EXPECT_FLOAT_EQ(s.Alarm1H2S.Value, 200.0f);
+    EXPECT_FLOAT_EQ(s.Alarm2H2S.Value, 1.0f);
+}
+
+TEST(PresetDocument, ADocumentThatSetsNothingSaysSo)
+{
+    for (const char *xml :
+         {"<foo/>", "<Preset><Gas/><Misc><Other>1</Other></Misc></Preset>",
+          "<Preset><CoefO2><dT> </dT></CoefO2><Gas><EnableCH4>maybe</EnableCH4></Gas></Preset>"})
+        EXPECT_FALSE(ReadPresetXml(xml, QLatin1Char('.')).Doc.SetsAnything()) << xml;
+    for (const char *xml :
+         {"<p><CoefH2S><B2>1</B2></CoefH2S></p>", "<p><Misc><Language>2</Language></Misc></p>",
+          "<p><Gas><Alarm2CO>5</Alarm2CO></Gas></p>"})
+        EXPECT_TRUE(ReadPresetXml(xml, QLatin1Char('.')).Doc.SetsAnything()) << xml;
+}
+
+TEST(PresetDocument, FilesLargerThanOneMebibyteAreRefusedUnread)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath(QStringLiteral("big.prs"));
+    QFile f(name);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("<Preset><Misc><Language>2</Language></Misc>");
+    f.write(QByteArray(int(kPresetFileMaxSize), ' '));
+    f.write("</Preset>");
+    f.close();
+    for (const QString &path : {name, QStringLiteral("/dev/zero")}) {
+        const TPresetReadResult r = LoadPresetFile(path, QLatin1Char('.'));
+        EXPECT_FALSE(r.Ok) << path.toStdString();
+        EXPECT_EQ(r.Error, PresetTooLargeText());
+    }
+    ASSERT_TRUE(f.resize(kPresetFileMaxSize)); // exactly the limit still reads
+    const TPresetReadResult r = LoadPresetFile(name, QLatin1Char('.'));
+    EXPECT_NE(r.Error, PresetTooLargeText());
 }

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <deque>
+#include <thread>
 
 using namespace ulk;
 
@@ -159,17 +160,58 @@ TEST(ProgramSequence, RefusedStepStopsTheRunThere)
     EXPECT_EQ(+d.Det.Settings().Time, clockBefore);
 }
 
-TEST(ProgramSequence, CellThatIsNoNumberStopsWithConversionErrorAfterEarlierSteps)
+TEST(ProgramSequence, ValueThatDoesNotConvertIsRefusedBeforeAnythingIsSent)
+{
+    // Not a number, and numbers beyond single precision (a cast would send +Inf).
+    for (const QString &bad : {QStringLiteral("abc"), QStringLiteral("1e39"), QStringLiteral("-3.5e38")}) {
+        SimDetector d(true);
+        TPresetState s = d.ReadOut();
+        Fill(s);
+        s.CoefCHEM3[2] = bad;
+        s.CoefO2[18] = QStringLiteral("not sent"); // the hidden P4 row is never parsed
+        const TAllInfo before = d.Det.Settings();
+        const TProgramReport r = d.Run(s);
+        EXPECT_EQ(r.Outcome, TProgramOutcome::ConversionFailed) << bad.toStdString();
+        EXPECT_EQ(r.LastStep, ssSendCoefCHEM3);
+        EXPECT_TRUE(r.Codes.empty());
+        EXPECT_EQ(std::memcmp(&before, &d.Det.Settings(), sizeof before), 0);
+    }
+}
+
+TEST(ProgramSequence, WindowStepperStillStopsAtTheCellThatIsNoNumber)
 {
     SimDetector d(true);
     TPresetState s = d.ReadOut();
     Fill(s);
     s.CoefCHEM3[2] = QStringLiteral("abc");
-    s.CoefO2[18] = QStringLiteral("not sent"); // the hidden P4 row is never parsed
-    const TProgramReport r = d.Run(s);
-    EXPECT_EQ(r.Outcome, TProgramOutcome::ConversionFailed);
-    EXPECT_EQ(r.LastStep, ssSendCoefCHEM3);
-    EXPECT_EQ(r.Codes.back(), code::WriteCoefH2S);
+    TProgramSequence seq;
+    seq.Start();
+    TProgramSequence::TStepResult step;
+    do
+        step = seq.Advance(s, d.EE, true, kNow);
+    while (step.Ran && !step.ConversionFailed);
+    EXPECT_TRUE(step.ConversionFailed);
+    EXPECT_EQ(step.Step, ssSendCoefCHEM3);
+}
+
+TEST(ProgramSequence, ReadOutsDoNotExtendTheTimeForAnAnswer)
+{
+    SimDetector d(true);
+    TPresetState s = d.ReadOut();
+    Fill(s);
+    // A detector that answers every request with a read-out only.
+    int waits = 0;
+    d.Io.WaitAnswer = [&](std::chrono::milliseconds timeout) -> std::optional<std::vector<uint8_t>> {
+        ++waits;
+        std::this_thread::sleep_for(std::min(timeout, std::chrono::milliseconds(5)));
+        return std::vector<uint8_t>{code::ReadAllSettings, 0};
+    };
+    const auto start = std::chrono::steady_clock::now();
+    const TProgramReport r = RunProgramSequence(s, d.EE, true, d.Io, std::chrono::milliseconds(50));
+    EXPECT_EQ(r.Outcome, TProgramOutcome::NoAnswer);
+    EXPECT_EQ(r.LastStep, ssSendLog);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_GT(waits, 1);
 }
 
 TEST(ProgramSequence, AutoIncrementProgramsConsecutiveNumbersUpTo65000)
@@ -217,6 +259,29 @@ TEST(ProgramSequence, StrayAnswersAfterDoneFindNoStep)
     EXPECT_TRUE(TProgramSequence::AnswerAccepted(ok, 2));
     EXPECT_FALSE(TProgramSequence::AnswerAccepted(refused, 2));
     EXPECT_FALSE(TProgramSequence::AnswerAccepted(bare, 1));
+}
+
+TEST(PresetGasMessage, AmplifiersReadOutAreWrittenBackUnchanged)
+{
+    struct Case {
+        uint8_t chem3, h2s;
+    };
+    // 35k and 14k as the lists offer them; 3 is a code no list entry stands for.
+    for (const Case c : {Case{16, 16}, Case{4, 64}, Case{3, 3}}) {
+        TAllInfo ee = sim::DefaultSettings(sim::DetectorConfig{true, 1});
+        ee.GasSettings.Flags |= flags::Chem3; // the custom cell is "NO"
+        ee.GasSettings.OptionFlags[opt::Chem3Amp] = c.chem3;
+        ee.GasSettings.OptionFlags[opt::H2SAmp] = c.h2s;
+        TPresetState s = TPresetState::Created(kNow);
+        s.ShowReadout(ee, true, '.');
+        ASSERT_TRUE(s.CO2Enabled && s.H2SEnabled);
+        const Request r = PresetGasRequest(s, ee, true);
+        TGasSettings sent{};
+        ASSERT_EQ(r.Payload.size(), sizeof sent);
+        std::memcpy(&sent, r.Payload.data(), sizeof sent);
+        EXPECT_EQ(+sent.OptionFlags[opt::Chem3Amp], +c.chem3);
+        EXPECT_EQ(+sent.OptionFlags[opt::H2SAmp], +c.h2s);
+    }
 }
 
 TEST(PresetGasMessage, ExtendedCustomNOWithAmplifier14k)

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -51,8 +52,9 @@ public:
     {
         FProcess.setStandardOutputFile(QProcess::nullDevice());
         FProcess.start(QStringLiteral(ULK_BINARY_DIR "/src/sim/ulk-sim"),
-                       QStringList{"--exit-with-parent", "--dir", Dir.path(), "--count", QString::number(count), "--device-num",
-                                   "7", "--cradle-period-ms", "0"} +
+                       QStringList{"--exit-with-parent", "--dir", Dir.path(), "--count",
+                                   QString::number(count), "--device-num", "7", "--cradle-period-ms", "0",
+                                   "--control", Dir.filePath(QStringLiteral("ctl"))} +
                            extra);
         FProcess.waitForStarted();
         for (int i = 1; i <= count; ++i)
@@ -87,6 +89,18 @@ public:
         if (err)
             *err = QString::fromUtf8(p.readAllStandardError());
         return p.exitCode();
+    }
+    // A control line ("fault cradle2 drop:3").
+    void Control(const QString &line)
+    {
+        const QString path = Dir.filePath(QStringLiteral("ctl"));
+        WaitFor([&] { return QFileInfo(path).exists(); });
+        QFile fifo(path);
+        if (fifo.open(QIODevice::WriteOnly)) {
+            fifo.write((line + QLatin1Char('\n')).toUtf8());
+            fifo.close();
+        }
+        QThread::msleep(100);
     }
     QJsonObject Settings(int i)
     {
@@ -136,6 +150,120 @@ TEST(ProgramSim, UlkctlReportsTheRefusedStep)
     EXPECT_TRUE(err.contains(QStringLiteral("Set coef. H2S: Error"))) << err.toStdString();
     EXPECT_FALSE(err.contains(QStringLiteral("Set time")));
     EXPECT_EQ(sim.Ulkctl({"program", sim.Preset, "--all", "--autoinc"}), 2); // needs --num
+}
+
+namespace
+{
+
+QString WriteFile(const Sim &sim, const char *name, const QByteArray &content)
+{
+    const QString path = sim.Dir.filePath(QLatin1String(name));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(content);
+    return path;
+}
+
+// Fields a run writes first: unchanged means nothing was written.
+void ExpectUntouched(Sim &sim, int cradles)
+{
+    for (int i = 1; i <= cradles; ++i) {
+        const QJsonObject s = sim.Settings(i);
+        EXPECT_EQ(s.value("DeviceNum").toInt(), 6 + i);
+        EXPECT_EQ(s.value("LogPeriod").toInt(), 10);
+    }
+}
+
+} // namespace
+
+TEST(ProgramSim, UlkctlRefusesRunsThatWouldRepeatANumberBeforeWriting)
+{
+    Sim sim(3);
+    QString err;
+    // A fixed number for every detector.
+    EXPECT_EQ(sim.Ulkctl({"program", sim.Preset, "--all", "--num", "100"}, nullptr, &err), 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("--autoinc"))) << err.toStdString();
+    // 64999, 65000, then past the last number the window allows.
+    EXPECT_EQ(sim.Ulkctl({"program", sim.Preset, "--all", "--num", "64999", "--autoinc"}, nullptr, &err), 2);
+    EXPECT_TRUE(err.contains(QStringLiteral("64999 to 65001"))) << err.toStdString();
+    ExpectUntouched(sim, 3);
+}
+
+TEST(ProgramSim, UlkctlRefusesBadValuesBeforeWriting)
+{
+    Sim sim(1);
+    const QByteArray nothing = "<foo/>";
+    const QByteArray huge =
+        "<Preset><CoefCO><A0>1e39</A0></CoefCO><Misc><LogInterval>25</LogInterval></Misc></Preset>";
+    QByteArray big = "<Preset><Misc><LogInterval>25</LogInterval></Misc>";
+    big += QByteArray(1024 * 1024, ' ') + "</Preset>";
+    struct Case {
+        QString preset;
+        QStringList extra;
+        int code;
+        QString message;
+    } cases[] = {
+        {WriteFile(sim, "foo.prs", nothing), {}, 1, "sets none of a preset's values"},
+        {WriteFile(sim, "huge.prs", huge), {}, 1, "Conversion error!"},
+        {WriteFile(sim, "big.prs", big), {}, 1, "larger than 1 MiB"},
+        {QStringLiteral("/dev/zero"), {}, 1, "larger than 1 MiB"},
+        {sim.Preset, {"--production-date", "2024-05-31T25:00:00"}, 2, "is not a date"},
+        {sim.Preset, {"--production-date", "2024-05-31Tgarbage"}, 2, "is not a date"},
+        {sim.Preset, {"--production-date", "2106-02-08"}, 2, "outside what the detector can hold"},
+        {sim.Preset, {"--h2s-amp", "36k"}, 2, "2.75k, 3.5k"},
+    };
+    for (const Case &c : cases) {
+        QString err;
+        EXPECT_EQ(sim.Ulkctl(QStringList{"program", c.preset} + c.extra, nullptr, &err), c.code)
+            << c.preset.toStdString() << " " << err.toStdString();
+        EXPECT_TRUE(err.contains(c.message)) << err.toStdString();
+    }
+    ExpectUntouched(sim, 1);
+}
+
+TEST(ProgramSim, UlkctlTrimsCoefficientsAndKeepsTheAmplifiersReadOut)
+{
+    Sim sim(1);
+    const QString preset = WriteFile(sim, "lines.prs",
+                                     "<Preset>\n  <CoefCO>\n    <A0>\n      -808.5\n    </A0>\n  </CoefCO>\n"
+                                     "  <Misc><LogInterval>\n25\n</LogInterval></Misc>\n</Preset>\n");
+    QString out, err;
+    ASSERT_EQ(sim.Ulkctl({"program", preset, "--production-date", "2024-05-31"}, &out, &err), 0)
+        << err.toStdString();
+    QJsonObject s = sim.Settings(1);
+    EXPECT_EQ(s.value("LogPeriod").toInt(), 25);
+    EXPECT_EQ(s.value("CoefCO").toObject().value("A0").toDouble(), -808.5);
+    // The detector's 35k, as read out, not the list's first entry.
+    EXPECT_EQ(s.value("OptionFlags").toObject().value("H2SAmplifier").toString(), QStringLiteral("35k"));
+
+    // An operator's choice replaces what was read out.
+    ASSERT_EQ(
+        sim.Ulkctl({"program", preset, "--h2s-amp", "14K", "--h2s-bias", "4", "--h2s-bias-negative", "on"},
+                   &out, &err),
+        0)
+        << err.toStdString();
+    s = sim.Settings(1).value("OptionFlags").toObject();
+    EXPECT_EQ(s.value("H2SAmplifier").toString(), QStringLiteral("14k"));
+    EXPECT_EQ(s.value("H2SBias").toObject().value("level").toString(), QStringLiteral("4"));
+    EXPECT_TRUE(s.value("H2SBias").toObject().value("negative").toBool());
+}
+
+TEST(ProgramSim, UlkctlReportsEveryCradleOfTheRun)
+{
+    // cradle2 goes away when the run starts writing, cradle3 when discovery asks it.
+    Sim sim(3);
+    sim.Control("fault cradle2 unplug-on:35");
+    sim.Control("fault cradle3 unplug-on:18");
+    QString out, err;
+    const int code = sim.Ulkctl({"program", sim.Preset, "--all", "--num", "100", "--autoinc"}, &out, &err);
+    EXPECT_NE(code, 0);
+    EXPECT_TRUE(out.contains(sim.Socket(1) + QStringLiteral(" (000.007) -> 000.100:"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QStringLiteral("Done"))) << out.toStdString();
+    EXPECT_TRUE(err.contains(sim.Socket(2) +
+                             QStringLiteral(" (000.008) -> 000.101: Set log period: the cradle went away")))
+        << err.toStdString();
+    EXPECT_TRUE(err.contains(sim.Socket(3))) << err.toStdString();
+    EXPECT_EQ(sim.Settings(1).value("DeviceNum").toInt(), 100);
 }
 
 TEST(ProgramSim, WindowRunsTheSequenceAndStopsAtARefusal)

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 namespace ulk
 {
@@ -153,6 +154,18 @@ double StrToFloatDot(const std::string &text)
     if (ec != std::errc() || ptr != t.data() + t.size())
         throw ConversionError(text);
     return negative ? -v : v;
+}
+
+float ToSingle(double value, const std::string &text)
+{
+    if (!std::isfinite(value) || std::fabs(value) > double(std::numeric_limits<float>::max()))
+        throw ConversionError(text);
+    return static_cast<float>(value);
+}
+
+float StrToSingleDot(const std::string &text)
+{
+    return ToSingle(StrToFloatDot(text), text);
 }
 
 std::string DateToStrDMY(LocalTime t)

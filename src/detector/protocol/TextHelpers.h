@@ -25,6 +25,12 @@ std::string FloatToStrDot(double value, int decimals);
 // '.' as separator and no thousands separator; leading and trailing blanks are
 // allowed. Throws ConversionError when the text is not a number.
 double StrToFloatDot(const std::string &text);
+// A value read from `text` as single precision. Throws ConversionError (with
+// `text`) when it is not finite or its magnitude is beyond the largest float,
+// which a cast would turn into an infinity at best.
+float ToSingle(double value, const std::string &text);
+// StrToFloatDot, then ToSingle.
+float StrToSingleDot(const std::string &text);
 
 std::string DateToStrDMY(LocalTime t);        // "dd.MM.yy"
 std::string TimeToStrHMS(LocalTime t);        // "HH:mm:ss"
