@@ -5,8 +5,8 @@
 #include "LogCsv.h"
 #include "LogStore.h"
 #include "LogView.h"
+#include "UserLocale.h"
 
-#include <QLocale>
 #include <QStringList>
 
 #include <cctype>
@@ -70,12 +70,6 @@ int Usage(const std::string &message)
     return ExitUsage;
 }
 
-char LocaleDecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    return point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode()) : '.';
-}
-
 int RunLog(const std::vector<std::string> &args)
 {
     std::string file, csv;
@@ -134,7 +128,7 @@ int RunLog(const std::vector<std::string> &args)
     for (TGas g : hidden)
         columns.ShowBox[g] = false;
     const TLogRowDecoder decoder(data.Log_UserAll, data.Log_Version, TLogTexts::Current(),
-                                 LocaleDecimalSeparator());
+                                 ulk::UserDecimalSeparator());
     const TLogRowList rows = BuildRowList(data.Log_UserAll, filterOn, boxes);
 
     if (toFile) {

@@ -9,6 +9,7 @@
 #include "LinkAnswers.h"
 #include "PresetDocument.h"
 #include "ProgramSequence.h"
+#include "UserLocale.h"
 #include "ZMlinkUSB.h"
 
 #include <QDateTime>
@@ -186,8 +187,9 @@ int RunProgram(const std::vector<std::string> &args)
         std::cerr << "ulkctl program: " << error << "\n";
         return ExitUsage;
     }
-    const QChar sep = ulk::PresetDecimalSeparator();
-    const ulk::TPresetReadResult preset = ulk::LoadPresetFile(QString::fromStdString(o.PresetFile), sep);
+    const char sep = ulk::UserDecimalSeparator();
+    const ulk::TPresetReadResult preset =
+        ulk::LoadPresetFile(QString::fromStdString(o.PresetFile), QLatin1Char(sep));
     if (!preset.Ok) {
         std::cerr << "ulkctl program: " << o.PresetFile << ": " << preset.Error.toStdString() << "\n";
         return ExitFailure;
@@ -211,7 +213,7 @@ int RunProgram(const std::vector<std::string> &args)
         j.EE = j.Target->Settings->Info;
         j.Extended = j.Target->Settings->Extended;
         j.State = ulk::TPresetState::Created(now);
-        j.State.ShowReadout(j.EE, j.Extended, char(sep.toLatin1() ? sep.toLatin1() : '.'));
+        j.State.ShowReadout(j.EE, j.Extended, sep);
         j.State.ApplyPreset(preset.Doc, j.Extended);
         if (o.Num)
             j.State.DeviceNum.Set(*o.Num + (o.AutoIncrement ? int(i) : 0));

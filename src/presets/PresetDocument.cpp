@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -322,12 +321,6 @@ TPresetReadResult LoadPresetFile(const QString &fileName, QChar decimalSeparator
         return r;
     }
     return ReadPresetXml(f.readAll(), decimalSeparator);
-}
-
-QChar PresetDecimalSeparator()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.size() == 1 ? point.at(0) : QLatin1Char('.');
 }
 
 QString WithPresetExtension(const QString &fileName)

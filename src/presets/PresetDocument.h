@@ -64,9 +64,6 @@ TPresetReadResult ReadPresetXml(const QByteArray &xml, QChar decimalSeparator);
 bool SavePresetFile(const QString &fileName, const TPresetDoc &doc, QChar decimalSeparator, QString *error);
 TPresetReadResult LoadPresetFile(const QString &fileName, QChar decimalSeparator);
 
-// The user's locale's decimal separator, as the edits and tables write it.
-QChar PresetDecimalSeparator();
-
 // A typed name without an extension gets ".prs".
 QString WithPresetExtension(const QString &fileName);
 

@@ -1,0 +1,19 @@
+#pragma once
+// The user's number conventions as the windows and ulkctl apply them, so both
+// write the same bytes for the same data in every locale.
+#include <QString>
+
+namespace ulk
+{
+
+// The user's decimal separator as one byte (',' or '.'), from the default
+// locale: the system's, read from LC_ALL / LC_NUMERIC / LANG.
+char UserDecimalSeparator();
+
+// Fixed notation with `decimals` decimals for a number control: ASCII digits,
+// no group separator, the user's decimal separator; read back by any parser
+// that takes ',' or '.'. Magnitudes from 1e15 on come in scientific notation
+// with 14 decimals.
+QString UserNumberText(double value, int decimals);
+
+} // namespace ulk
