@@ -4,6 +4,7 @@
 
 #include <QLocale>
 
+#include <clocale>
 #include <cmath>
 
 namespace ulk
@@ -23,6 +24,11 @@ QString UserNumberText(double value, int decimals)
     QString text = std::fabs(value) >= 1e15 ? c.toString(value, 'e', 14) : c.toString(value, 'f', decimals);
     text.replace(QLatin1Char('.'), QLatin1Char(UserDecimalSeparator()));
     return text;
+}
+
+void UseCNumbersInTheCLibrary()
+{
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 } // namespace ulk

@@ -16,4 +16,10 @@ char UserDecimalSeparator();
 // with 14 decimals.
 QString UserNumberText(double value, int decimals);
 
+// Puts the C library's number conventions back to "C" after the application
+// object took the user's: the standard library helpers read and write numbers
+// with '.' (the user's separator is applied only where a text asks for it),
+// so "1.5" must not be read as 1 nor printed as "1,5" under a comma locale.
+void UseCNumbersInTheCLibrary();
+
 } // namespace ulk

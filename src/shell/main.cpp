@@ -4,6 +4,7 @@
 #include "MainForm.h"
 #include "MdiHost.h"
 #include "SettingsStore.h"
+#include "UserLocale.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -70,6 +71,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ulk-tool"));
     QApplication::setApplicationVersion(QStringLiteral(ULK_VERSION));
+    ulk::UseCNumbersInTheCLibrary();
     QApplication::setDesktopFileName(QStringLiteral("ulk-tool"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ulk-tool.svg")));
 
