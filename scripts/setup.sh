@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth
+  locales  # localedef: a test runs ulkctl under a generated comma locale
   emf2svg
   librsvg2-bin desktop-file-utils
 )

@@ -6,8 +6,8 @@
 #include "LogCsv.h"
 #include "LogStore.h"
 #include "LogView.h"
+#include "UserLocale.h"
 
-#include <QLocale>
 #include <QStringList>
 
 #include <cctype>
@@ -57,12 +57,6 @@ int Usage(const std::string &message)
 {
     std::cerr << "ulkctl log: " << message << "\n" << kHelp;
     return ExitUsage;
-}
-
-char LocaleDecimalSeparator()
-{
-    const QString point = QLocale::system().decimalPoint();
-    return point.size() == 1 && point.at(0).unicode() < 128 ? static_cast<char>(point.at(0).unicode()) : '.';
 }
 
 int RunLog(const std::vector<std::string> &args)
@@ -123,7 +117,7 @@ int RunLog(const std::vector<std::string> &args)
     for (TGas g : hidden)
         columns.ShowBox[g] = false;
     const TLogRowDecoder decoder(data.Log_UserAll, data.Log_Version, TLogTexts::Current(),
-                                 LocaleDecimalSeparator());
+                                 ulk::UserDecimalSeparator());
     const TLogRowList rows = BuildRowList(data.Log_UserAll, filterOn, boxes);
 
     if (toFile) {

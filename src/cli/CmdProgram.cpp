@@ -11,6 +11,7 @@
 #include "Options.h"
 #include "PresetDocument.h"
 #include "ProgramSequence.h"
+#include "UserLocale.h"
 #include "ZMlinkUSB.h"
 
 #include <QString>
@@ -341,8 +342,9 @@ int RunProgram(const std::vector<std::string> &args)
         std::cerr << "ulkctl program: " << error << "\n";
         return ExitUsage;
     }
-    const QChar sep = ulk::PresetDecimalSeparator();
-    const ulk::TPresetReadResult preset = ulk::LoadPresetFile(QString::fromStdString(o.PresetFile), sep);
+    const char sep = ulk::UserDecimalSeparator();
+    const ulk::TPresetReadResult preset =
+        ulk::LoadPresetFile(QString::fromStdString(o.PresetFile), QLatin1Char(sep));
     if (!preset.Ok) {
         std::cerr << "ulkctl program: " << o.PresetFile << ": " << preset.Error.toStdString() << "\n";
         return ExitFailure;
@@ -367,7 +369,6 @@ int RunProgram(const std::vector<std::string> &args)
     }
 
     const ulk::LocalTime now = ulk::LocalNow();
-    const char decimal = char(sep.toLatin1() ? sep.toLatin1() : '.');
     std::vector<Job> jobs(chosen.size());
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         Job &j = jobs[i];
@@ -382,7 +383,7 @@ int RunProgram(const std::vector<std::string> &args)
         // the preset, whose alarms are read in the units shown), the preset,
         // then the default-set buttons.
         j.State = ulk::TPresetState::Created(now);
-        j.State.ShowReadout(j.EE, j.Extended, decimal);
+        j.State.ShowReadout(j.EE, j.Extended, sep);
         try {
             j.State.ApplyChoices(o.Choices);
             j.State.ApplyPreset(preset.Doc, j.Extended);

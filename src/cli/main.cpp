@@ -1,5 +1,6 @@
 // ulkctl: the headless front-end of the tool.
 #include "Command.h"
+#include "UserLocale.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -27,6 +28,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ulkctl"));
     QCoreApplication::setApplicationVersion(QStringLiteral(ULK_VERSION));
+    ulk::UseCNumbersInTheCLibrary();
     if (argc < 2) {
         PrintUsage(std::cerr);
         return ExitUsage;

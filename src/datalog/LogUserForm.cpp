@@ -4,6 +4,7 @@
 #include "LogChart.h"
 #include "LogCsv.h"
 #include "MdiHost.h"
+#include "UserLocale.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,7 +15,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLabel>
-#include <QLocale>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTableView>
@@ -272,7 +272,7 @@ bool TLogUserForm::OpenLogFile(const QString &FileName)
     FLog = std::move(data);
     FFileName = FileName.toStdString();
     FDecoder = std::make_unique<TLogRowDecoder>(FLog.Log_UserAll, FLog.Log_Version, TLogTexts::Current(),
-                                                QLocale().decimalPoint().at(0).toLatin1());
+                                                ulk::UserDecimalSeparator());
     FLoaded = true;
     setWindowTitle(tr("Datalog. Device №: ") + QString::number(FLog.Log_DevNum));
     BuildList(false);

@@ -1,7 +1,6 @@
 #include "CoefTables.h"
 
 #include <QHeaderView>
-#include <QLocale>
 #include <QTableWidget>
 
 namespace
@@ -59,10 +58,4 @@ std::vector<std::string> CoefGridTexts(const QTableWidget *grid)
         texts.push_back(item ? item->text().toStdString() : std::string());
     }
     return texts;
-}
-
-char LocaleDecimalSeparator()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.size() == 1 && point[0].unicode() < 128 ? char(point[0].unicode()) : '.';
 }

@@ -14,5 +14,3 @@ void SetupCoefGrid(QTableWidget *grid, ulk::CoefTable table);
 void FillCoefGrid(QTableWidget *grid, const std::vector<std::string> &texts);
 // Column 1 as texts, row 0 first.
 std::vector<std::string> CoefGridTexts(const QTableWidget *grid);
-// The decimal separator of the user's locale, as the tables show numbers.
-char LocaleDecimalSeparator();

@@ -7,6 +7,7 @@
 #include "FSpinEdit.h"
 #include "SpinEdit.h"
 #include "TextHelpers.h"
+#include "UserLocale.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -88,7 +89,7 @@ void TDeviceForm::ShowAllInfo()
     LogPeriodEdit->SetValue(EE.LogPeriod);
     CurrentPwd->setText(QString::number(EE.TarPassword));
 
-    const char sep = LocaleDecimalSeparator();
+    const char sep = ulk::UserDecimalSeparator();
     FillCoefGrid(StringGridCO, ulk::CoefCellTexts(EE.CoefCO, sep));
 
     if (H2S_mode) {

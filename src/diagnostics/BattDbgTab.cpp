@@ -9,6 +9,7 @@
 #include "Poller.h"
 #include "SensorTabs.h"
 #include "TextHelpers.h"
+#include "UserLocale.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -248,7 +249,7 @@ void TBattDbgTab::ActionBattExportChartExecute()
     const QString name = AskSaveName(FForm);
     if (name.isEmpty())
         return;
-    const std::string csv = SeriesCsv(kBattChartCsvHead, ChartDbgBatt->AllValues(), LocaleDecimalSeparator());
+    const std::string csv = SeriesCsv(kBattChartCsvHead, ChartDbgBatt->AllValues(), UserDecimalSeparator());
     WriteFileReporting(FForm, name + QStringLiteral(".csv"), QByteArray::fromStdString(csv));
 }
 

@@ -1,5 +1,7 @@
 #include "LiveChart.h"
 
+#include "UserLocale.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -73,7 +75,7 @@ QString TNumberTicker::Format(double value, int maxDecimals, QChar group, QChar 
 
 QString TNumberTicker::getTickLabel(double tick, const QLocale &, QChar, int)
 {
-    return Format(tick, FMaxDecimals, FGroup, QLocale().decimalPoint().at(0));
+    return Format(tick, FMaxDecimals, FGroup, QLatin1Char(ulk::UserDecimalSeparator()));
 }
 
 TLiveChart::TLiveChart(QWidget *parent) : QCustomPlot(parent)

@@ -6,6 +6,7 @@
 #include "DiagCsv.h"
 #include "DiagSupport.h"
 #include "Poller.h"
+#include "UserLocale.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -48,12 +49,6 @@ QToolBar *PollToolBar(QWidget *tab, const char *barName, TPoller *poller, TLiveC
 }
 
 } // namespace
-
-char LocaleDecimalSeparator()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.size() == 1 && point[0].unicode() < 128 ? char(point[0].unicode()) : '.';
-}
 
 TSensorsTab::TSensorsTab(TDeviceForm &form, QWidget *page) : QWidget(page), FForm(form)
 {
@@ -185,7 +180,7 @@ void TDbgSensorsTab::ActionDbgSaveExecute()
     const QString name = AskSaveName(FForm);
     if (name.isEmpty())
         return;
-    const std::string csv = SeriesCsv(kDbgSensorsCsvHead, DbgChart->AllValues(), LocaleDecimalSeparator());
+    const std::string csv = SeriesCsv(kDbgSensorsCsvHead, DbgChart->AllValues(), UserDecimalSeparator());
     WriteFileReporting(FForm, name + QStringLiteral(".csv"), QByteArray::fromStdString(csv));
 }
 

@@ -63,7 +63,4 @@ private:
     TDeviceForm &FForm;
 };
 
-// The user's decimal separator for CSV numbers ('.' when it is not one byte).
-char LocaleDecimalSeparator();
-
 } // namespace ulk::diag

@@ -5,6 +5,7 @@
 #include "FSpinEdit.h"
 #include "PresetForm.h"
 #include "SpinEdit.h"
+#include "UserLocale.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,7 +65,7 @@ void SaveDeviceFormPreset(TDeviceForm &form)
         return;
     }
     QString error;
-    if (!SavePresetFile(WithPresetExtension(name), doc, PresetDecimalSeparator(), &error))
+    if (!SavePresetFile(WithPresetExtension(name), doc, QLatin1Char(UserDecimalSeparator()), &error))
         form.ShowMessage(QMessageBox::Critical, error);
 }
 

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -340,12 +339,6 @@ bool TPresetDoc::SetsAnything() const
     return anyRow(CoefO2) || anyRow(CoefCO) || anyRow(CoefH2S) || EnableCH4 || EnableCO2 || EnableCO ||
            EnableO2 || COrange || EnableH2S || Alarm1CH4 || Alarm1CO2 || Alarm1CO || Alarm1O2 || Alarm1H2S ||
            Alarm2CH4 || Alarm2CO2 || Alarm2CO || Alarm2O2 || Alarm2H2S || LogInterval || Language;
-}
-
-QChar PresetDecimalSeparator()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.size() == 1 ? point.at(0) : QLatin1Char('.');
 }
 
 QString WithPresetExtension(const QString &fileName)

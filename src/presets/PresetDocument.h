@@ -71,9 +71,6 @@ TPresetReadResult LoadPresetFile(const QString &fileName, QChar decimalSeparator
 constexpr qint64 kPresetFileMaxSize = 1024 * 1024;
 QString PresetTooLargeText();
 
-// The user's locale's decimal separator, as the edits and tables write it.
-QChar PresetDecimalSeparator();
-
 // A typed name without an extension gets ".prs".
 QString WithPresetExtension(const QString &fileName);
 

@@ -11,6 +11,7 @@
 #include "MdiHost.h"
 #include "Options.h"
 #include "SpinEdit.h"
+#include "UserLocale.h"
 #include "ZMlinkUSB.h"
 
 #include <QCheckBox>
@@ -719,7 +720,7 @@ void TPresetForm::ActionPresetOpenExecute()
     const QString name = ulk::ChoosePresetFile(this, ulk::TPresetDialog::Open);
     if (name.isEmpty())
         return;
-    const ulk::TPresetReadResult r = ulk::LoadPresetFile(name, ulk::PresetDecimalSeparator());
+    const ulk::TPresetReadResult r = ulk::LoadPresetFile(name, QLatin1Char(ulk::UserDecimalSeparator()));
     if (!r.Ok) {
         ShowMessage(QMessageBox::Critical, r.Error);
         return;
@@ -742,7 +743,8 @@ void TPresetForm::ActionPresetSaveExecute()
         return;
     }
     QString error;
-    if (!ulk::SavePresetFile(ulk::WithPresetExtension(name), doc, ulk::PresetDecimalSeparator(), &error))
+    if (!ulk::SavePresetFile(ulk::WithPresetExtension(name), doc, QLatin1Char(ulk::UserDecimalSeparator()),
+                             &error))
         ShowMessage(QMessageBox::Critical, error);
 }
 
@@ -785,7 +787,7 @@ void TPresetForm::UpdateTimerTimer()
 void TPresetForm::ShowReadout()
 {
     TPresetState s = CollectState();
-    s.ShowReadout(EE, H2S_mode, ulk::PresetDecimalSeparator().toLatin1());
+    s.ShowReadout(EE, H2S_mode, ulk::UserDecimalSeparator());
     ShowState(s);
     SetH2SVisible(H2S_mode);
 }

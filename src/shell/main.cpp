@@ -5,6 +5,7 @@
 #include "MdiHost.h"
 #include "SafeFileQt.h"
 #include "SettingsStore.h"
+#include "UserLocale.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -69,6 +70,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ulk-tool"));
     QApplication::setApplicationVersion(QStringLiteral(ULK_VERSION));
+    ulk::UseCNumbersInTheCLibrary();
     QApplication::setDesktopFileName(QStringLiteral("ulk-tool"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/ulk-tool.svg")));
 

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace
@@ -19,6 +21,17 @@ using ulktest::RunUlkctl;
 QJsonDocument Json(const Result &run)
 {
     return QJsonDocument::fromJson(QByteArray::fromStdString(run.out));
+}
+
+// A folder for LOCPATH holding a generated German locale (',' as decimal
+// separator in the C library); empty when this machine cannot generate one.
+std::string CommaLocaleDir(const std::string &under)
+{
+    const std::string dir = under + "/locales";
+    std::filesystem::create_directories(dir);
+    const std::string cmd = "localedef -i de_DE -f UTF-8 '" + dir + "/de_DE.UTF-8' >/dev/null 2>&1";
+    std::system(cmd.c_str()); // warnings give a non-zero code: look for the result
+    return std::filesystem::exists(dir + "/de_DE.UTF-8/LC_NUMERIC") ? dir : std::string();
 }
 
 } // namespace
@@ -103,6 +116,31 @@ TEST(UlkctlSettings, BasicDetectorByPath)
     const Result text = RunUlkctl(sim, "settings --device 1");
     EXPECT_EQ(text.code, 0) << text.err;
     EXPECT_NE(text.out.find("Alarm1.CO: "), std::string::npos) << text.out;
+}
+
+TEST(UlkctlSettings, NumbersDoNotFollowTheCLibrarysLocale)
+{
+    ulktest::SimProcess sim;
+    ASSERT_TRUE(sim.Start({"--count", "1"}));
+    const std::string locales = CommaLocaleDir(sim.Dir());
+    if (locales.empty())
+        GTEST_SKIP() << "localedef cannot generate de_DE here";
+    const Result plain = RunUlkctl(sim, "settings --json");
+    ::setenv("LOCPATH", locales.c_str(), 1);
+    ::setenv("LC_ALL", "de_DE.UTF-8", 1);
+    const Result comma = RunUlkctl(sim, "settings --json");
+    ::unsetenv("LOCPATH");
+    ::unsetenv("LC_ALL");
+    ASSERT_EQ(plain.code, 0) << plain.err;
+    ASSERT_EQ(comma.code, 0) << comma.err;
+    const QJsonObject a = Json(plain).object(), b = Json(comma).object();
+    for (const char *key : {"Alarm1", "Alarm2", "CoefO2", "CoefCO", "CoefH2S", "CoefCHEM3"}) {
+        const std::string wanted =
+            QJsonDocument(a[key].toObject()).toJson(QJsonDocument::Compact).toStdString();
+        EXPECT_GT(wanted.size(), 2u) << key;
+        EXPECT_EQ(QJsonDocument(b[key].toObject()).toJson(QJsonDocument::Compact).toStdString(), wanted)
+            << key;
+    }
 }
 
 TEST(UlkctlSettings, ErrorsHaveTheirExitCodes)

@@ -116,3 +116,14 @@ TEST(GeneralNumberText, ShortestFifteenDigitsFixedOrScientific)
     EXPECT_EQ(GeneralNumberText(1.5, ','), "1,5");
     EXPECT_EQ(GeneralNumberText(std::numeric_limits<double>::infinity(), '.'), "INF");
 }
+
+TEST(DecimalSeparatorByte, CommaOrPointElsePoint)
+{
+    const std::pair<const char *, char> cases[] = {
+        {",", ','},        {".", '.'},  {"\xD9\xAB", '.'}, // Arabic decimal separator, two bytes in UTF-8
+        {"\xC2\xB7", '.'}, // a Latin-1 middle dot: one byte above 0x7F is not UTF-8
+        {"", '.'},         {",,", '.'}, {"'", '.'},
+    };
+    for (const auto &[separator, byte] : cases)
+        EXPECT_EQ(DecimalSeparatorByte(separator), byte) << separator;
+}

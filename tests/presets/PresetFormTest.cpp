@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
+#include <QLocale>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -132,6 +133,27 @@ TEST_F(PresetFormTest, ReadOutOfEitherGenerationShowsOrHidesTheH2SControls)
     // A record of neither layout changes nothing.
     Form->HandleAnswer(QByteArray(100, '\0').replace(0, 1, QByteArray(1, char(18))));
     EXPECT_FALSE(Form->UpdateTimer->isActive());
+}
+
+TEST_F(PresetFormTest, CoefficientCellsUseTheUsersSeparatorAsOneAsciiByte)
+{
+    ulk::TAllInfo info = ulk::sim::DefaultSettings(ulk::sim::DetectorConfig{true, 321});
+    info.CoefCO.TarAmp = 1.5f;
+    const std::pair<const char *, QString> cases[] = {{"ar_EG", "1.5"}, {"pl_PL", "1,5"}, {"en_US", "1.5"}};
+    for (const auto &[locale, tarAmp] : cases) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+        ReadOut(info, true);
+        EXPECT_EQ(Form->StringGridCO->item(1, 1)->text(), tarAmp) << locale;
+        for (QTableWidget *grid :
+             {Form->StringGridO2, Form->StringGridCO, Form->StringGridH2S, Form->StringGridChem3})
+            for (int row = 0; row < grid->rowCount(); ++row) {
+                const QString text = grid->item(row, 1) ? grid->item(row, 1)->text() : QString();
+                for (QChar c : text)
+                    EXPECT_TRUE(c.unicode() > 0 && c.unicode() < 128)
+                        << locale << " " << grid->objectName().toStdString() << " row " << row;
+            }
+    }
+    QLocale::setDefault(QLocale::c());
 }
 
 TEST_F(PresetFormTest, UnitListsConvertTheAlarms)

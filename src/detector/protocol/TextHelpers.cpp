@@ -276,4 +276,9 @@ std::string GeneralNumberText(double value, char decimalSeparator)
     return out + "E" + std::to_string(g.exp);
 }
 
+char DecimalSeparatorByte(std::string_view localeSeparator)
+{
+    return localeSeparator == "," ? ',' : '.';
+}
+
 } // namespace ulk

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace ulk
 {
@@ -56,5 +57,12 @@ LocalTime LocalNow();
 // the magnitude is at least 0.00001 and has at most 15 digits before the
 // separator, otherwise mantissa "E" exponent ("4.09585009037983E-5").
 std::string GeneralNumberText(double value, char decimalSeparator = '.');
+
+// The one byte every number text of the program is written with, from the
+// user's locale's decimal separator (UTF-8): ',' or '.' as the locale has it,
+// '.' for anything else. Every reader takes exactly these two, and the files
+// written are UTF-8, where a lone byte above 0x7F would be invalid; so the
+// Arabic separator, for one, becomes '.'.
+char DecimalSeparatorByte(std::string_view localeSeparator);
 
 } // namespace ulk

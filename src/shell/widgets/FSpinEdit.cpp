@@ -1,6 +1,7 @@
 #include "FSpinEdit.h"
 
 #include "ConversionError.h"
+#include "UserLocale.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,19 +21,6 @@ namespace
 
 constexpr int ButtonWidth = 15;
 constexpr int ButtonGap = 2; // the text ends this far left of the buttons
-
-QLocale UserLocale()
-{
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale;
-}
-
-QChar DecimalSeparator()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.size() == 1 ? point.at(0) : QChar('.');
-}
 
 QToolButton *MakeArrowButton(QWidget *parent, Qt::ArrowType arrow, const char *name)
 {
@@ -118,12 +106,8 @@ float TFSpinEdit::CheckValue(float value) const
 
 void TFSpinEdit::SetValue(float value)
 {
-    const double v = CheckValue(value);
-    // Fixed point up to 15 integer digits, scientific beyond.
-    if (std::fabs(v) >= 1e15)
-        setText(UserLocale().toString(v, 'e', 14));
-    else
-        setText(UserLocale().toString(v, 'f', FDigits));
+    // ASCII digits with the user's separator: exactly what ParseValue reads.
+    setText(ulk::UserNumberText(CheckValue(value), FDigits));
 }
 
 void TFSpinEdit::SetEditorEnabled(bool enabled)
@@ -167,7 +151,7 @@ bool TFSpinEdit::IsValidChar(QChar c) const
     if (u > 255)
         return false;
     bool valid = c == QLatin1Char('+') || c == QLatin1Char('-') || (u >= '0' && u <= '9') ||
-                 c == DecimalSeparator() || (u < 32 && u != 13);
+                 c == QLatin1Char(ulk::UserDecimalSeparator()) || (u < 32 && u != 13);
     if (valid && !FEditorEnabled && (u >= 32 || u == 8))
         valid = false;
     return valid;

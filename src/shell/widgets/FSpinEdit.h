@@ -1,7 +1,8 @@
 #pragma once
 // Edit box with up/down buttons for the fractional settings (alarm thresholds,
 // zero levels). The text is the value: reading Value parses it ("," or "." as
-// decimal separator), writing Value clamps and formats it with Digits decimals.
+// decimal separator), writing Value clamps and formats it with Digits decimals
+// in ASCII digits and the user's separator, so it always reads back.
 #include <QLineEdit>
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "SpinEdit.h"
 
+#include <QLocale>
+
 #include <limits>
 
 namespace
@@ -9,6 +11,8 @@ constexpr int Unbounded = std::numeric_limits<int>::min();
 
 TSpinEdit::TSpinEdit(QWidget *parent) : QSpinBox(parent)
 {
+    // ASCII digits whatever the user's language, as every other number text.
+    setLocale(QLocale::c());
     SetBounds(0, 0);
 }
 
