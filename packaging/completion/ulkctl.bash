@@ -25,11 +25,14 @@ _ulkctl_cradles()
         sed -n 's/^ *"'"$2"'": "\([^"]\{1,\}\)".*/\1/p'
 }
 
-# Completes the last item of a comma-separated list.
+# Completes the last item of a comma-separated list with the items not yet in it.
 _ulkctl_list()
 {
-    local head=${cur%"${cur##*,}"}
-    COMPREPLY=($(compgen -P "$head" -W "$1" -- "${cur##*,}"))
+    local head=${cur%"${cur##*,}"} item words=""
+    for item in $1; do
+        [[ ,$head == *,"$item",* ]] || words+=" $item"
+    done
+    COMPREPLY=($(compgen -P "$head" -W "$words" -- "${cur##*,}"))
     compopt -o nospace
 }
 
