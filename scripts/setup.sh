@@ -12,7 +12,7 @@ PACKAGES=(
   xvfb xauth
   emf2svg
   librsvg2-bin desktop-file-utils
-  dpkg-dev lintian appstream bash-completion
+  dpkg-dev file lintian appstream bash-completion
 )
 missing=()
 for p in "${PACKAGES[@]}"; do
