@@ -13,6 +13,7 @@ PACKAGES=(
   locales  # localedef: a test runs ulkctl under a generated comma locale
   emf2svg
   librsvg2-bin desktop-file-utils
+  dpkg-dev file lintian appstream bash-completion
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

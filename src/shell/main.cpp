@@ -13,6 +13,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QTimer>
+#include <cstring>
+#include <iostream>
 
 // The windows of other libraries, when they are built into the program.
 #if defined(ULK_HAVE_DISCOVERY_UI) && __has_include("FindForm.h")
@@ -65,8 +67,36 @@ void ReportUi(const TMainForm &form)
 }
 } // namespace
 
+// What `ulk-tool --help` prints; the manual page is made from it. Answered before
+// any window exists, so it works without a display.
+constexpr const char *kUsage =
+    "Usage: ulk-tool [/manufacturing] [/MODE:LETTERS]\n"
+    "The service tool for portable multi-gas detectors in their USB docking cradle:\n"
+    "one window that lists the attached cradles and opens a window per detector.\n"
+    "\n"
+    "  /manufacturing  offer every function: preset programming, diagnostics and\n"
+    "                  all datalog channels; without it the tool runs in user mode\n"
+    "  /MODE:LETTERS   datalog channels shown in user mode: a CH4, b CO2, c CO,\n"
+    "                  d O2, e H2S (e.g. /MODE:acd); case-sensitive, other letters\n"
+    "                  are skipped\n"
+    "  --help          print this text\n"
+    "  --version       print the version\n"
+    "\n"
+    "Other parameters are ignored. The language chosen in the window restarts the\n"
+    "tool with the same parameters.\n";
+
 int main(int argc, char **argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::cout << "ulk-tool " << ULK_VERSION << "\n";
+            return 0;
+        }
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("ulk-tool"));
     QApplication::setApplicationVersion(QStringLiteral(ULK_VERSION));

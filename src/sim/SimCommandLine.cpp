@@ -57,7 +57,8 @@ std::string UsageText()
                "  --control FIFO          read control lines from FIFO (created if missing), e.g.\n"
                "                          echo \"unplug cradle2\" > FIFO\n"
                "  --exit-with-parent      stop (and remove the sockets) when the starting process ends\n"
-               "  --help                  this text\n\n"
+               "  --help                  this text\n"
+               "  --version               print the version\n\n"
                "Control lines:\n") +
            CradleServer::ControlHelp();
 }
@@ -69,6 +70,10 @@ bool ParseCommandLine(const std::vector<std::string> &args, SimOptions &o, std::
         const std::string &name = args[i];
         if (name == "--help" || name == "-h") {
             o.Help = true;
+            continue;
+        }
+        if (name == "--version") {
+            o.Version = true;
             continue;
         }
         if (name == "--exit-with-parent") {
@@ -123,7 +128,7 @@ bool ParseCommandLine(const std::vector<std::string> &args, SimOptions &o, std::
             return false;
         }
     }
-    if (!o.Help && s.Dir.empty()) {
+    if (!o.Help && !o.Version && s.Dir.empty()) {
         error = "--dir is required";
         return false;
     }

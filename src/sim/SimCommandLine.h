@@ -12,6 +12,7 @@ struct SimOptions {
     ServerConfig Server;
     std::string ControlFifo;
     bool Help = false;
+    bool Version = false;
     bool ExitWithParent = false;
 };
 

@@ -48,6 +48,10 @@ int main(int argc, char **argv)
         std::cout << UsageText();
         return 0;
     }
+    if (options.Version) {
+        std::cout << "ulk-sim " << ULK_VERSION << "\n";
+        return 0;
+    }
     const pid_t parent = getppid();
 
     // Signals are taken synchronously by this thread; the server thread never sees them.

@@ -13,16 +13,15 @@
 #include <QTranslator>
 #include <gtest/gtest.h>
 
+#include "PackageTools.h"
+
 #include <memory>
 
 namespace
 {
 
-QByteArray ReadAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using ulktest::EmbeddedTranslations;
+using ulktest::ReadAll;
 
 QList<int> PngSizes()
 {
@@ -51,22 +50,6 @@ TDesktopEntry ParseDesktopEntry(const QByteArray &text)
             entry[group][line.left(eq).trimmed()] = line.mid(eq + 1).trimmed();
     }
     return entry;
-}
-
-// Every translation file embedded in a program: rcc stores each resource as a
-// big-endian 32-bit length followed by the file, and a .qm file starts with
-// its magic number.
-QList<QByteArray> EmbeddedTranslations(const QByteArray &program)
-{
-    static const QByteArray magic = QByteArray::fromHex("3cb86418caef9c95cd211cbf60a1bddd");
-    QList<QByteArray> found;
-    for (qsizetype at = program.indexOf(magic); at >= 4; at = program.indexOf(magic, at + 1)) {
-        const auto *p = reinterpret_cast<const uchar *>(program.constData() + at - 4);
-        const qsizetype size = (qsizetype(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
-        if (size > magic.size() && at + size <= program.size())
-            found << program.mid(at, size);
-    }
-    return found;
 }
 
 class InstalledTree : public ::testing::Test
@@ -113,7 +96,14 @@ TEST_F(InstalledTree, PutsEveryFileInItsStandardPlace)
     }
     QStringList files = {QStringLiteral("lib/udev/rules.d/70-ulk-cradle.rules"),
                          QStringLiteral("share/applications/ulk-tool.desktop"),
-                         QStringLiteral("share/icons/hicolor/scalable/apps/ulk-tool.svg")};
+                         QStringLiteral("share/icons/hicolor/scalable/apps/ulk-tool.svg"),
+                         QStringLiteral("share/man/man1/ulkctl.1.gz"),
+                         QStringLiteral("share/man/man1/ulk-sim.1.gz"),
+                         QStringLiteral("share/man/man1/ulk-tool.1.gz"),
+                         QStringLiteral("share/bash-completion/completions/ulkctl"),
+                         QStringLiteral("share/metainfo/org.ulktool.ulktool.metainfo.xml"),
+                         QStringLiteral("share/doc/ulk-tool/copyright"),
+                         QStringLiteral("share/doc/ulk-tool/changelog.gz")};
     for (int size : PngSizes())
         files << QStringLiteral("share/icons/hicolor/%1x%1/apps/ulk-tool.png").arg(size);
     for (const QString &file : files)

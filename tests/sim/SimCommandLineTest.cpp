@@ -54,4 +54,8 @@ TEST(SimCommandLine, RejectsBadInput)
     std::string error;
     EXPECT_TRUE(ParseCommandLine({"--help"}, o, error));
     EXPECT_TRUE(o.Help);
+    // --version needs no --dir either.
+    SimOptions v;
+    EXPECT_TRUE(ParseCommandLine({"--version"}, v, error));
+    EXPECT_TRUE(v.Version);
 }
