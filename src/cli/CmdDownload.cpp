@@ -2,6 +2,7 @@
 // detector window's Datalog tab writes it.
 #include "Command.h"
 #include "DeviceSelect.h"
+#include "LinkBinding.h"
 #include "LogDownload.h"
 #include "SafeFile.h"
 #include "ZMlinkUSB.h"
@@ -123,13 +124,13 @@ int RunDownload(const std::vector<std::string> &argsIn)
         std::cerr << "ulkctl download: " << download.Progress().Error.Text() << "\n";
         return ExitFailure;
     }
-    link->SetOnDataReceiveEvent(
-        [&download](TZMlinkUSB *, int, const std::uint8_t *packet, std::uint16_t size) {
-            if (size > 0 && packet[0] == kCodeLogDownload)
-                download.OnBlock(packet, size);
-        });
-    if (!link->SendCommand(kCodeLogDownload)) {
-        link->SetOnDataReceiveEvent(nullptr);
+    ulk::TLinkBinding binding;
+    binding.Attach(cradle.Entry, [&download](const std::uint8_t *packet, std::uint16_t size) {
+        if (size > 0 && packet[0] == kCodeLogDownload)
+            download.OnBlock(packet, size);
+    });
+    if (!binding.SendCommand(kCodeLogDownload)) {
+        binding.Detach();
         download.Stop(TDownloadState::Unplugged);
         std::cerr << "ulkctl download: the request could not be sent\n";
         return ExitDeviceGone;
@@ -153,7 +154,7 @@ int RunDownload(const std::vector<std::string> &argsIn)
         if (p.Ended())
             break;
     }
-    link->SetOnDataReceiveEvent(nullptr);
+    binding.Detach();
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);
     if (bar)

@@ -40,11 +40,9 @@ int RunErase(const std::vector<std::string> &argsIn)
     std::vector<Cradle *> chosen;
     if (const int rc = cradles.Choose(sel, chosen, std::cerr); rc != ExitOk)
         return rc;
-    TZMlinkUSB *link = chosen.front()->Link();
-
     // An answer carries the code and the detector's status byte.
-    LinkAnswers answers(link, ulk::datalog::kCodeLogErase, /*minSize=*/2);
-    bool gone = !link->SendCommand(ulk::datalog::kCodeLogErase);
+    LinkAnswers answers(chosen.front()->Entry, ulk::datalog::kCodeLogErase, /*minSize=*/2);
+    bool gone = !answers.SendCommand(ulk::datalog::kCodeLogErase);
     std::optional<std::uint8_t> result;
     if (!gone)
         if (const auto answer = answers.Next(kEraseTimeout, gone))

@@ -267,12 +267,9 @@ struct Job {
     {
         TZMlinkUSB *link = Target->Link();
         // An answer carries its code and the status byte.
-        LinkAnswers answers(link, std::nullopt, /*minSize=*/2);
+        LinkAnswers answers(Target->Entry, std::nullopt, /*minSize=*/2);
         ulk::TProgramIo io;
-        io.Send = [&](const ulk::Request &r) {
-            return link->SendPacket(r.Code, r.Payload.empty() ? nullptr : r.Payload.data(),
-                                    std::uint16_t(r.Payload.size()));
-        };
+        io.Send = [&](const ulk::Request &r) { return answers.Send(r); };
         io.WaitAnswer = [&](std::chrono::milliseconds timeout) { return answers.Next(timeout, Gone); };
         Report = ulk::RunProgramSequence(State, EE, Extended, io);
         if (Report.Outcome == ulk::TProgramOutcome::SendFailed && link->DeviceGone())

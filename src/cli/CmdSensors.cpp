@@ -149,7 +149,7 @@ int RunSensors(const std::vector<std::string> &argsIn)
     TZMlinkUSB *link = chosen.front()->Link();
 
     const std::uint8_t code = mode->Code;
-    LinkAnswers answers(link, code);
+    LinkAnswers answers(chosen.front()->Entry, code);
     gInterrupted = 0;
     auto oldInt = std::signal(SIGINT, OnInterrupt);
     auto oldTerm = std::signal(SIGTERM, OnInterrupt);
@@ -162,7 +162,7 @@ int RunSensors(const std::vector<std::string> &argsIn)
     int rc = ExitOk;
     auto lastAnswer = Clock::now();
     while (!gInterrupted && rc == ExitOk && (count == 0 || printed < count)) {
-        link->SendCommand(code);
+        answers.SendCommand(code);
         const auto next = Clock::now() + interval;
         while (!gInterrupted && rc == ExitOk && (count == 0 || printed < count) && Clock::now() < next) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now());

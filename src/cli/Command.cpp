@@ -1,6 +1,7 @@
 #include "Command.h"
 
-namespace ulkctl {
+namespace ulkctl
+{
 
 std::vector<Command> &Commands()
 {

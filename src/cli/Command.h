@@ -5,18 +5,19 @@
 #include <string>
 #include <vector>
 
-namespace ulkctl {
+namespace ulkctl
+{
 
 // Exit codes shared by every subcommand (documented in `ulkctl --help`).
 enum ExitCode : int {
     ExitOk = 0,
-    ExitFailure = 1,      // the operation failed (detector refused, file error, ...)
-    ExitUsage = 2,        // bad command line
-    ExitNoCradle = 3,     // no cradle attached / the chosen one not found
-    ExitAmbiguous = 4,    // several cradles and none chosen
-    ExitTimeout = 5,      // no answer within the time-out
-    ExitUnsupported = 6,  // unsupported detector firmware
-    ExitDeviceGone = 7,   // the cradle went away during the operation
+    ExitFailure = 1,     // the operation failed (detector refused, file error, ...)
+    ExitUsage = 2,       // bad command line
+    ExitNoCradle = 3,    // no cradle attached / the chosen one not found
+    ExitAmbiguous = 4,   // several cradles and none chosen
+    ExitTimeout = 5,     // no answer within the time-out
+    ExitUnsupported = 6, // unsupported detector firmware
+    ExitDeviceGone = 7,  // the cradle went away during the operation
 };
 
 struct Command {

@@ -15,9 +15,9 @@
 //         return rc;
 //     TZMlinkUSB *link = chosen[0]->Link(); // valid while `cradles` lives
 //
-// The links belong to the CradleSet. A command attaches its own handler to
-// the main data slot (SetOnDataReceiveEvent) and clears it before the set
-// goes; the hook slots belong to the set. Handlers run on the link's receive
+// The links belong to the CradleSet. A command receives answers through a
+// binding on the cradle's entry (LinkAnswers, ulk::TLinkBinding) that goes
+// before the set; the link's slots belong to the set. Handlers run on the link's receive
 // thread. A QCoreApplication must exist (ulkctl's main creates it).
 #include "Command.h"
 #include "SettingsJson.h"

@@ -14,17 +14,16 @@ namespace
 constexpr std::chrono::milliseconds kGoneCheck{100};
 } // namespace
 
-LinkAnswers::LinkAnswers(TZMlinkUSB *link, std::optional<std::uint8_t> code, std::size_t minSize)
-    : FLink(link), FCode(code), FMinSize(minSize)
+LinkAnswers::LinkAnswers(TConnectInfo *entry, std::optional<std::uint8_t> code, std::size_t minSize)
+    : FCode(code), FMinSize(minSize)
 {
-    FLink->SetOnDataReceiveEvent(
-        [this](TZMlinkUSB *, int, const std::uint8_t *packet, std::uint16_t size) { Push(packet, size); });
+    FBinding.Attach(entry, [this](const std::uint8_t *packet, std::uint16_t size) { Push(packet, size); });
 }
 
 LinkAnswers::~LinkAnswers()
 {
     // Waits for a running handler: nothing reaches this object afterwards.
-    FLink->SetOnDataReceiveEvent(nullptr);
+    FBinding.Detach();
 }
 
 void LinkAnswers::Push(const std::uint8_t *packet, std::uint16_t size)
@@ -43,7 +42,8 @@ std::optional<LinkAnswers::Bytes> LinkAnswers::Next(std::chrono::milliseconds ti
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     std::unique_lock lock(FMutex);
     while (FQueue.empty()) {
-        if (FLink->DeviceGone()) {
+        const TZMlinkUSB *link = FBinding.Link();
+        if (!link || link->DeviceGone()) {
             gone = true;
             return std::nullopt;
         }

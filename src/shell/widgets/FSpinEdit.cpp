@@ -1,6 +1,7 @@
 #include "FSpinEdit.h"
 
 #include "ConversionError.h"
+#include "TextHelpers.h"
 #include "UserLocale.h"
 
 #include <QAction>
@@ -80,12 +81,11 @@ float TFSpinEdit::ParseValue(const QString &text)
     c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double d = c.toDouble(s, &ok);
-    const float f = static_cast<float>(d);
+    if (!ok)
+        throw ulk::ConversionError(text.toStdString());
     // Infinities, NaN and values beyond single precision would slip through the
     // clamp unnoticed, so they count as "not a number" too.
-    if (!ok || !std::isfinite(d) || !std::isfinite(f))
-        throw ulk::ConversionError(text.toStdString());
-    return f;
+    return ulk::ToSingle(d, text.toStdString());
 }
 
 float TFSpinEdit::Value() const
