@@ -1,6 +1,7 @@
 // ulkctl download: a detector's whole datalog into a .ulk file, as the
 // detector window's Datalog tab writes it.
 #include "Command.h"
+#include "ConnectInfo.h"
 #include "DeviceSelect.h"
 #include "LinkBinding.h"
 #include "LogDownload.h"
@@ -124,7 +125,7 @@ int RunDownload(const std::vector<std::string> &argsIn)
         std::cerr << "ulkctl download: " << download.Progress().Error.Text() << "\n";
         return ExitFailure;
     }
-    ulk::TLinkBinding binding;
+    ulk::TLinkBinding binding(ulk::TOrigin::Ulkctl);
     binding.Attach(cradle.Entry, [&download](const std::uint8_t *packet, std::uint16_t size) {
         if (size > 0 && packet[0] == kCodeLogDownload)
             download.OnBlock(packet, size);
@@ -135,6 +136,9 @@ int RunDownload(const std::vector<std::string> &argsIn)
         std::cerr << "ulkctl download: the request could not be sent\n";
         return ExitDeviceGone;
     }
+    const ulk::TDetectorRef detector =
+        cradle.Entry ? cradle.Entry->Detector() : ulk::TDetectorRef{cradle.Path, 0, {}};
+    PublishDownloadStart(detector, ulk::TOrigin::Ulkctl, path);
 
     const bool bar = !quiet && ::isatty(STDERR_FILENO);
     gSignal = 0;
@@ -155,6 +159,7 @@ int RunDownload(const std::vector<std::string> &argsIn)
             break;
     }
     binding.Detach();
+    PublishDownloadEnd(detector, ulk::TOrigin::Ulkctl, p);
     std::signal(SIGINT, oldInt);
     std::signal(SIGTERM, oldTerm);
     if (bar)

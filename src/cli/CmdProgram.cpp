@@ -4,16 +4,20 @@
 // in clamped to the limits of those units, then the steps run one per answer.
 #include "CliValues.h"
 #include "Command.h"
+#include "ConnectInfo.h"
 #include "DeviceSelect.h"
 #include "DiscoveryTexts.h"
 #include "GasSettingsMessage.h"
 #include "LinkAnswers.h"
 #include "Options.h"
 #include "PresetDocument.h"
+#include "ProgramEvents.h"
 #include "ProgramSequence.h"
 #include "UserLocale.h"
 #include "ZMlinkUSB.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -256,6 +260,9 @@ bool ParseOptions(std::vector<std::string> args, Selection &sel, Options &o, std
 // receive thread through a small queue.
 struct Job {
     Cradle *Target = nullptr;
+    ulk::TDetectorRef Detector; // taken on the main thread
+    QString PresetFile;
+    QByteArray PresetBytes;
     ulk::TPresetState State;
     ulk::TAllInfo EE{};
     bool Extended = false;
@@ -271,9 +278,30 @@ struct Job {
         ulk::TProgramIo io;
         io.Send = [&](const ulk::Request &r) { return answers.Send(r); };
         io.WaitAnswer = [&](std::chrono::milliseconds timeout) { return answers.Next(timeout, Gone); };
+        ulk::PublishProgrammingStart(Detector, ulk::TOrigin::Ulkctl, PresetFile, PresetBytes,
+                                     State.DeviceNum.Value);
         Report = ulk::RunProgramSequence(State, EE, Extended, io);
         if (Report.Outcome == ulk::TProgramOutcome::SendFailed && link->DeviceGone())
             Gone = true;
+        ulk::PublishProgramReport(Detector, Report, QString::fromStdString(EndText()));
+    }
+
+    // What stopped the run, as the report line says it.
+    std::string EndText() const
+    {
+        switch (Report.Outcome) {
+        case ulk::TProgramOutcome::Done:
+            return ulk::StepCaption(ulk::ssSendDone).toStdString();
+        case ulk::TProgramOutcome::Refused:
+            return ulk::StepErrorText().toStdString();
+        case ulk::TProgramOutcome::ConversionFailed:
+            return ulk::ConversionErrorText().toStdString();
+        case ulk::TProgramOutcome::NoAnswer:
+            return Gone ? "the cradle went away" : "no answer";
+        case ulk::TProgramOutcome::SendFailed:
+            return Gone ? "the cradle went away" : "could not send";
+        }
+        return {};
     }
 
     int ExitCode() const
@@ -310,22 +338,8 @@ struct Job {
         }
         if (Report.Steps.empty()) // refused before anything was sent
             out << " nothing written, " << ulk::StepCaption(Report.LastStep).toStdString();
-        switch (Report.Outcome) {
-        case ulk::TProgramOutcome::Done:
-            break;
-        case ulk::TProgramOutcome::Refused:
-            out << ": " << ulk::StepErrorText().toStdString();
-            break;
-        case ulk::TProgramOutcome::ConversionFailed:
-            out << ": " << ulk::ConversionErrorText().toStdString();
-            break;
-        case ulk::TProgramOutcome::NoAnswer:
-            out << (Gone ? ": the cradle went away" : ": no answer");
-            break;
-        case ulk::TProgramOutcome::SendFailed:
-            out << (Gone ? ": the cradle went away" : ": could not send");
-            break;
-        }
+        if (Report.Outcome != ulk::TProgramOutcome::Done)
+            out << ": " << EndText();
         return out.str();
     }
 };
@@ -342,6 +356,9 @@ int RunProgram(const std::vector<std::string> &args)
     const char sep = ulk::UserDecimalSeparator();
     const ulk::TPresetReadResult preset =
         ulk::LoadPresetFile(QString::fromStdString(o.PresetFile), QLatin1Char(sep));
+    QByteArray presetBytes; // for the record of each run
+    if (QFile file(QString::fromStdString(o.PresetFile)); file.open(QIODevice::ReadOnly))
+        presetBytes = file.read(ulk::kPresetFileMaxSize);
     if (!preset.Ok) {
         std::cerr << "ulkctl program: " << o.PresetFile << ": " << preset.Error.toStdString() << "\n";
         return ExitFailure;
@@ -369,6 +386,9 @@ int RunProgram(const std::vector<std::string> &args)
     std::vector<Job> jobs(chosen.size());
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         Job &j = jobs[i];
+        j.Detector = chosen[i]->Entry ? chosen[i]->Entry->Detector() : ulk::TDetectorRef{chosen[i]->Path, 0, {}};
+        j.PresetFile = QString::fromStdString(o.PresetFile);
+        j.PresetBytes = presetBytes;
         j.Target = chosen[i];
         if (!j.Target->Settings) {
             j.Error = "no settings read-out";

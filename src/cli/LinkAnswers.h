@@ -63,7 +63,7 @@ private:
     std::mutex FMutex;
     std::condition_variable FReady;
     std::deque<Bytes> FQueue;
-    ulk::TLinkBinding FBinding; // last: detached before the queue goes
+    ulk::TLinkBinding FBinding{ulk::TOrigin::Ulkctl}; // last: detached before the queue goes
 };
 
 } // namespace ulkctl

@@ -173,4 +173,38 @@ bool TLogDownload::Running() const
     return FProgress.State == TDownloadState::Running;
 }
 
+void PublishDownloadStart(const TDetectorRef &detector, TOrigin origin, const std::string &path)
+{
+    const TDownloadStartEvent e{detector, origin, path};
+    AppEvents().Publish([&](IAppObserver &o) { o.DownloadStarted(e); });
+}
+
+void PublishDownloadEnd(const TDetectorRef &detector, TOrigin origin, const TDownloadProgress &progress)
+{
+    TDownloadEndEvent e;
+    e.Detector = detector;
+    e.Origin = origin;
+    e.Path = progress.KeptFileName;
+    e.Complete = progress.State == TDownloadState::Finished;
+    e.Blocks = std::uint32_t(std::max(progress.BlockCounter, 0));
+    e.TotalBlocks = kDownloadBlocks;
+    switch (progress.State) {
+    case TDownloadState::Stalled:
+        e.Reason = "stalled";
+        break;
+    case TDownloadState::Unplugged:
+        e.Reason = "unplugged";
+        break;
+    case TDownloadState::Interrupted:
+        e.Reason = "interrupted";
+        break;
+    case TDownloadState::WriteFailed:
+        e.Reason = progress.Error.Reason();
+        break;
+    default:
+        break;
+    }
+    AppEvents().Publish([&](IAppObserver &o) { o.DownloadFinished(e); });
+}
+
 } // namespace ulk::datalog

@@ -12,6 +12,7 @@
 // Threads: Start, Stop, CheckStall and Progress run on the caller's thread
 // (the UI thread, or ulkctl's main thread); OnBlock runs on the link's receive
 // thread. One mutex guards the state and the file.
+#include "AppEvents.h"
 #include "SafeFile.h"
 #include "TextHelpers.h"
 
@@ -117,5 +118,9 @@ private:
     bool FH2SMode = false;
     TDownloadProgress FProgress;
 };
+
+// A download as published events, shared by the Datalog tab and ulkctl.
+void PublishDownloadStart(const TDetectorRef &detector, TOrigin origin, const std::string &path);
+void PublishDownloadEnd(const TDetectorRef &detector, TOrigin origin, const TDownloadProgress &progress);
 
 } // namespace ulk::datalog

@@ -165,6 +165,9 @@ void TLogTab::ActionLogUserDownloadExecute()
         FForm.ShowMessage(QMessageBox::Critical, tr("The download request could not be sent."));
         return;
     }
+    if (const TConnectInfo *entry = FForm.Entry())
+        FDetector = entry->Detector();
+    ulk::datalog::PublishDownloadStart(FDetector, ulk::TOrigin::DetectorWindow, path);
     ProgressTimer->start();
 }
 
@@ -203,6 +206,7 @@ void TLogTab::ShowProgress(const TDownloadProgress &p)
 
 void TLogTab::DownloadEnded(const TDownloadProgress &p)
 {
+    ulk::datalog::PublishDownloadEnd(FDetector, ulk::TOrigin::DetectorWindow, p);
     const QString file = QString::fromStdString(p.KeptFileName);
     const QString arrived = QString::number(p.BlockCounter);
     const QString total = QString::number(kDownloadBlocks);

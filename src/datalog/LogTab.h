@@ -62,5 +62,6 @@ private:
     TDeviceForm &FForm;
     std::shared_ptr<ulk::datalog::TLogDownload> FDownload;
     std::chrono::milliseconds FStallTimeout = ulk::datalog::kDownloadStallTimeout;
+    ulk::TDetectorRef FDetector; // of the download under way, for its events
     QuestionHook FQuestion;
 };

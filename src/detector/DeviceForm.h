@@ -269,7 +269,7 @@ private:
     std::deque<std::pair<QMessageBox::Icon, QString>> FAckQueue;
     bool FShowingAck = false;
     bool FLinkGone = false;
-    ulk::TLinkBinding FBinding; // this window's share of the entry's link
+    ulk::TLinkBinding FBinding{ulk::TOrigin::DetectorWindow}; // this window's share of the entry's link
     bool FClosing = false;
     std::set<int> FPendingJobs;
     QString FEntryUID;

@@ -15,3 +15,8 @@ void TConnectInfo::SetLink(TZMlinkUSB *link)
             receivers->Dispatch(packet, size);
         });
 }
+
+ulk::TDetectorRef TConnectInfo::Detector() const
+{
+    return {UID.toStdString(), DeviceNum.load(), CpuId.toStdString()};
+}

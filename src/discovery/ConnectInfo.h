@@ -4,6 +4,7 @@
 // and preset windows may keep a pointer for as long as they are open; they
 // learn of the entry's end through Removed(). They receive the link's answers
 // through a TLinkBinding on Receivers, never through the link's slots.
+#include "AppEvents.h"
 #include "LinkReceivers.h"
 
 #include <QObject>
@@ -29,6 +30,11 @@ public:
     const std::shared_ptr<ulk::TLinkReceivers> Receivers = std::make_shared<ulk::TLinkReceivers>();
     std::atomic<std::uint16_t> DeviceNum{0};
     std::atomic<std::uint8_t> CradleState{0};
+    // The detector's CPU ID from its last settings answer (owner's thread).
+    QString CpuId;
+
+    // The detector as events name it.
+    ulk::TDetectorRef Detector() const;
 
     // Makes `link` the entry's link and puts Receivers in its main data slot;
     // null takes the link away before it is freed (the old link is not

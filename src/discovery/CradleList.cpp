@@ -1,7 +1,9 @@
 #include "CradleList.h"
 
+#include "AppEvents.h"
 #include "Catalogue.h"
 #include "Frames.h"
+#include "SettingsJson.h"
 #include "ZMlinkUSB.h"
 
 #include <QSocketNotifier>
@@ -98,6 +100,7 @@ int TCradleList::DeviceArrival(const QStringList &uids)
         FEntries.push_back(entry);
         ConnectDevice(entry);
         ++added;
+        AppEvents().Publish([&](IAppObserver &o) { o.CradleArrived(uid.toStdString()); });
     }
     if (added)
         emit EntriesAdded();
@@ -148,6 +151,7 @@ int TCradleList::DeviceRemove(const QStringList &uids)
 void TCradleList::FreeEntry(TConnectInfo *entry)
 {
     emit entry->Removed();
+    AppEvents().Publish([&](IAppObserver &o) { o.CradleLeft(entry->UID.toStdString()); });
     TZMlinkUSB *link = entry->Link;
     entry->SetLink(nullptr);
     entry->Open = false;
@@ -208,6 +212,13 @@ void TCradleList::ApplySettingsAnswer(int linkId, const QByteArray &packet)
         return;
     entry->DeviceNum = *num;
     entry->Established = true;
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(packet.constData());
+    if (const auto answer = DecodeSettingsAnswer(bytes, std::size_t(packet.size()))) {
+        entry->CpuId = QString::fromStdString(CpuIdText(answer->Info.CPUid));
+        TSettingsReadEvent e{entry->Detector(), answer->Info, answer->Extended,
+                             std::vector<std::uint8_t>(bytes, bytes + packet.size())};
+        AppEvents().Publish([&](IAppObserver &o) { o.SettingsRead(e); });
+    }
     emit DeviceNumReceived(entry);
     emit SettingsReceived(entry, packet);
 }

@@ -76,7 +76,7 @@ template <class TForm> void OpenOrRaise(TConnectInfo *entry)
 
 } // namespace
 
-TFindForm::TFindForm(QWidget *parent) : QWidget(parent)
+TFindForm::TFindForm(TCradleList &cradles, QWidget *parent) : QWidget(parent), FCradles(cradles)
 {
     setObjectName(QStringLiteral("FindForm"));
     setWindowTitle(tr("Device Discovery"));

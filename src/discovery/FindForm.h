@@ -2,7 +2,8 @@
 // The discovery window: every attached cradle in a row with its detector's
 // device number and the cradle's charge state; opens the detector window
 // (double-click) or the preset window (Manufacturing) for a row. Created at
-// start-up and kept until the program ends; its list owns every link.
+// start-up and kept until the program ends; it shows the application's cradle
+// list, which owns every link and outlives it.
 #include "CradleList.h"
 
 #include <QWidget>
@@ -19,7 +20,7 @@ class TFindForm : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TFindForm(QWidget *parent = nullptr);
+    explicit TFindForm(TCradleList &cradles, QWidget *parent = nullptr);
     ~TFindForm() override;
 
     TCradleList &Cradles() { return FCradles; }
@@ -53,6 +54,6 @@ private:
     TConnectInfo *SelectedEntry() const;
 
     QAction *FManufacturingSlot = nullptr;
-    TCradleList FCradles;
+    TCradleList &FCradles;
     bool FActivatedOnce = false;
 };

@@ -4,6 +4,8 @@
 #include "ZMlinkUSB.h"
 
 #include <QMetaObject>
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace ulk
@@ -14,8 +16,12 @@ bool TLinkBinding::Attach(TConnectInfo *entry, TLinkReceivers::Handler handler)
     Detach();
     if (!entry || !entry->Receivers)
         return false;
+    FEntry = entry;
     FReceivers = entry->Receivers;
-    FId = FReceivers->Add(std::move(handler));
+    FId =
+        FReceivers->Add([this, handler = std::move(handler)](const std::uint8_t *packet, std::uint16_t size) {
+            Received(handler, packet, size);
+        });
     return true;
 }
 
@@ -25,6 +31,37 @@ void TLinkBinding::Detach()
         FReceivers->Remove(FId);
     FReceivers.reset();
     FId = 0;
+    FEntry = nullptr;
+    std::lock_guard lock(FWritesMutex);
+    FWrites.clear();
+}
+
+void TLinkBinding::Received(const TLinkReceivers::Handler &handler, const std::uint8_t *packet,
+                            std::uint16_t size)
+{
+    if (packet && size > 0 && IsAckedCode(packet[0])) {
+        std::optional<TWriteAnswerEvent> answered;
+        {
+            std::lock_guard lock(FWritesMutex);
+            auto it = std::find_if(FWrites.begin(), FWrites.end(),
+                                   [code = packet[0]](const auto &w) { return w.first == code; });
+            if (it != FWrites.end()) {
+                const bool ok = size >= 2 && packet[1] == 0;
+                answered = TWriteAnswerEvent{std::move(it->second), FOrigin, packet[0],
+                                             ok ? TWriteOutcome::Ok : TWriteOutcome::Error};
+                FWrites.erase(it);
+            }
+        }
+        if (answered) {
+            AppEvents().Publish([&](IAppObserver &o) { o.WriteAnswered(*answered); });
+            if (answered->Code == code::EraseDatalog) {
+                const TEraseEvent e{answered->Detector, FOrigin, answered->Outcome};
+                AppEvents().Publish([&](IAppObserver &o) { o.DatalogErased(e); });
+            }
+        }
+    }
+    if (handler)
+        handler(packet, size);
 }
 
 TZMlinkUSB *TLinkBinding::Link() const
@@ -37,12 +74,38 @@ bool TLinkBinding::Send(std::uint8_t code, const std::uint8_t *data, std::uint16
     TZMlinkUSB *link = Link();
     if (!link || !FId)
         return false;
+    const bool write = IsAckedCode(code);
+    TDetectorRef detector;
+    if (write && FEntry)
+        detector = FEntry->Detector();
     // Noted first: the answer may arrive before SendPacket returns.
     FReceivers->NoteRequest(FId, code);
-    const bool sent = link->SendPacket(code, data, size);
-    if (!sent)
-        FReceivers->DropRequest(FId, code);
-    return sent;
+    if (write) {
+        {
+            std::lock_guard lock(FWritesMutex);
+            FWrites.emplace_back(code, detector);
+        }
+        const TWriteEvent e{detector, FOrigin, code,
+                            data ? std::vector<std::uint8_t>(data, data + size)
+                                 : std::vector<std::uint8_t>{}};
+        AppEvents().Publish([&](IAppObserver &o) { o.WriteSent(e); });
+    }
+    if (link->SendPacket(code, data, size))
+        return true;
+    FReceivers->DropRequest(FId, code);
+    if (write) {
+        {
+            std::lock_guard lock(FWritesMutex);
+            for (auto it = FWrites.rbegin(); it != FWrites.rend(); ++it)
+                if (it->first == code) {
+                    FWrites.erase(std::next(it).base());
+                    break;
+                }
+        }
+        const TWriteAnswerEvent e{detector, FOrigin, code, TWriteOutcome::NoAnswer};
+        AppEvents().Publish([&](IAppObserver &o) { o.WriteAnswered(e); });
+    }
+    return false;
 }
 
 bool TLinkBinding::Send(std::uint8_t code, const std::vector<std::uint8_t> &payload)

@@ -3,10 +3,13 @@
 // handler to the entry's receivers, sends through the link noting each
 // request so that its answers come back here, and detaches when it goes.
 // Several bindings on one entry work side by side (see LinkReceivers.h).
+// Every write it sends and the detector's answer are published to
+// AppEvents() with the binding's origin.
 //
-//     TLinkBinding binding;
+//     TLinkBinding binding(ulk::TOrigin::DetectorWindow);
 //     binding.Attach(entry, ulk::QueuedTo(this, [this](const QByteArray &p) { Handle(p); }));
 //     binding.Send(ulk::ReadAllSettingsRequest());
+#include "AppEvents.h"
 #include "Catalogue.h"
 #include "LinkReceivers.h"
 
@@ -15,6 +18,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 class TConnectInfo;
@@ -26,7 +31,7 @@ namespace ulk
 class TLinkBinding
 {
 public:
-    TLinkBinding() = default;
+    explicit TLinkBinding(TOrigin origin) : FOrigin(origin) {}
     ~TLinkBinding() { Detach(); }
     TLinkBinding(const TLinkBinding &) = delete;
     TLinkBinding &operator=(const TLinkBinding &) = delete;
@@ -48,8 +53,14 @@ public:
     bool SendCommand(std::uint8_t code) { return Send(code, nullptr, 0); }
 
 private:
+    void Received(const TLinkReceivers::Handler &handler, const std::uint8_t *packet, std::uint16_t size);
+
+    const TOrigin FOrigin;
+    TConnectInfo *FEntry = nullptr; // valid while its link is there
     std::shared_ptr<TLinkReceivers> FReceivers;
     int FId = 0;
+    std::mutex FWritesMutex;
+    std::vector<std::pair<std::uint8_t, TDetectorRef>> FWrites; // sent, not yet answered
 };
 
 // A handler that copies each packet and hands it to `fn` on the thread of

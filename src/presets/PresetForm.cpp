@@ -10,6 +10,7 @@
 #include "GasSettingsMessage.h"
 #include "MdiHost.h"
 #include "Options.h"
+#include "ProgramEvents.h"
 #include "SpinEdit.h"
 #include "UserLocale.h"
 #include "ZMlinkUSB.h"
@@ -19,6 +20,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
+#include <QFile>
 #include <QFileDialog>
 #include <QFont>
 #include <QGridLayout>
@@ -40,10 +42,6 @@ using ulk::TPresetState;
 
 namespace
 {
-
-// The detector window's "Save preset" comes with this library; it is wired
-// as soon as the preset window is part of the program.
-const bool kDevicePresetSaverInstalled = (ulk::InstallDevicePresetSaver(), true);
 
 constexpr int kClientWidth = 1270;
 constexpr int kClientHeight = 551;
@@ -213,7 +211,6 @@ void SetPresetFileChooser(TPresetFileChooser chooser)
 
 QString ChoosePresetFile(QWidget *parent, TPresetDialog kind)
 {
-    (void)kDevicePresetSaverInstalled;
     if (Chooser())
         return Chooser()(parent, kind);
     const bool save = kind == TPresetDialog::Save;
@@ -728,6 +725,10 @@ void TPresetForm::ActionPresetOpenExecute()
     TPresetState s = CollectState();
     s.ApplyPreset(r.Doc, H2S_mode);
     ShowState(s);
+    // Kept for the record of the next run.
+    FPresetFile = name;
+    QFile file(name);
+    FPresetBytes = file.open(QIODevice::ReadOnly) ? file.read(ulk::kPresetFileMaxSize) : QByteArray();
 }
 
 void TPresetForm::ActionPresetSaveExecute()
@@ -770,6 +771,8 @@ void TPresetForm::BitBtn1Click()
     StallTimer->stop();
     SendSteps.Start();
     FAwaitedCode.reset();
+    ulk::PublishProgrammingStart(CI->Detector(), ulk::TOrigin::PresetWindow, FPresetFile, FPresetBytes,
+                                 NumEdit->value());
     UpdateTimerTag = 10;
     UpdateTimer->start();
 }
@@ -807,17 +810,20 @@ void TPresetForm::RunNextStep()
         return;
     SetStatus(ulk::StepCaption(step.Step), QString());
     if (step.ConversionFailed) {
+        PublishEnd(false, ulk::ConversionErrorText());
         ShowMessage(QMessageBox::Critical, ulk::ConversionErrorText());
         return;
     }
     if (!step.Message) { // Done: the device number may have advanced
         PutInt(NumEdit, s.DeviceNum);
+        PublishEnd(true, ulk::StepCaption(step.Step));
         return;
     }
     FAwaitedCode = step.Message->Code;
     if (!Send(*step.Message)) {
         FAwaitedCode.reset();
         SetStatus(FLinkGone ? tr("Device removed") : ulk::StepCaption(step.Step), ulk::StepErrorText());
+        PublishStep(false, ulk::StepErrorText());
         return;
     }
     StallTimer->start(
@@ -829,6 +835,21 @@ void TPresetForm::StepStalled()
     if (!SendSteps.Running())
         return;
     SetStatus(tr("%1: no answer").arg(ulk::StepCaption(SendSteps.Step())), ulk::StepErrorText());
+    PublishStep(false, QStringLiteral("no answer"));
+}
+
+void TPresetForm::PublishStep(bool ok, const QString &result)
+{
+    const ulk::TDetectorRef detector = CI ? CI->Detector() : ulk::TDetectorRef{};
+    ulk::PublishProgrammingStep(detector, SendSteps.Step(), ok, result);
+    if (!ok)
+        ulk::PublishProgrammingEnd(detector, false,
+                                   ulk::StepCaption(SendSteps.Step()) + QStringLiteral(": ") + result);
+}
+
+void TPresetForm::PublishEnd(bool done, const QString &result)
+{
+    ulk::PublishProgrammingEnd(CI ? CI->Detector() : ulk::TDetectorRef{}, done, result);
 }
 
 // ---- link ----
@@ -882,8 +903,10 @@ void TPresetForm::HandleAnswer(const QByteArray &packet)
     StallTimer->stop();
     if (!ulk::TProgramSequence::AnswerAccepted(p, n)) {
         SetStatus(StatusPanelText(0), ulk::StepErrorText());
+        PublishStep(false, ulk::StepErrorText());
         return;
     }
+    PublishStep(true, QStringLiteral("OK"));
     UpdateTimerTag = 10;
     UpdateTimer->start();
 }
@@ -902,6 +925,8 @@ bool TPresetForm::Send(const ulk::Request &r)
 
 void TPresetForm::EntryRemoved()
 {
+    if (SendSteps.Running())
+        PublishEnd(false, QStringLiteral("Device removed"));
     DetachLink();
     FLinkGone = true;
     UpdateTimer->stop();

@@ -144,10 +144,15 @@ private:
     MessageSink FMessageSink;
     bool FShowing = false; // controls being filled: no unit handlers
     bool FLinkGone = false;
-    ulk::TLinkBinding FBinding; // this window's share of the entry's link
+    ulk::TLinkBinding FBinding{ulk::TOrigin::PresetWindow}; // this window's share of the entry's link
     // The code of the step request waiting for its answer; only that answer
     // advances the run.
     std::optional<std::uint8_t> FAwaitedCode;
+    // The preset file last opened, for the record of a run.
+    QString FPresetFile;
+    QByteArray FPresetBytes;
+    void PublishStep(bool ok, const QString &result);
+    void PublishEnd(bool done, const QString &result);
 };
 
 namespace ulk

@@ -1,4 +1,6 @@
-// ulk-tool: the main window with the discovery window inside it.
+// ulk-tool: the main window with the discovery window inside it; what the
+// program contains is wired by ulk::TApp (src/app).
+#include "App.h"
 #include "AppState.h"
 #include "Language.h"
 #include "MainForm.h"
@@ -16,35 +18,8 @@
 #include <cstring>
 #include <iostream>
 
-// The windows of other libraries, when they are built into the program.
-#if defined(ULK_HAVE_DISCOVERY_UI) && __has_include("FindForm.h")
-#include "FindForm.h"
-#define ULK_WIRE_DISCOVERY 1
-#endif
-#if defined(ULK_HAVE_DATALOG_UI) && __has_include("LogUserForm.h")
-#include "LogTab.h"
-#include "LogUserForm.h"
-#define ULK_WIRE_DATALOG 1
-#endif
-
 namespace
 {
-void WireWindows()
-{
-#ifdef ULK_WIRE_DISCOVERY
-    ulk::SetDiscoveryFactory([] { return new TFindForm; });
-#endif
-#ifdef ULK_WIRE_DATALOG
-    TLogTab::Register(); // the Datalog tab of every detector window
-    ulk::SetDatalogOpener([](const QString &fileName) {
-        auto *viewer = new TLogUserForm;
-        ulk::ShowMdiChild(viewer);
-        viewer->repaint(); // visible while the file loads
-        viewer->OpenLogFile(fileName);
-    });
-#endif
-}
-
 // ULK_UI_REPORT=<file>: once the windows are shown, write the menu titles and
 // the child window captions there, one per line ("menu:&File",
 // "window:Device Discovery"), so a test can see which language a started
@@ -108,10 +83,10 @@ int main(int argc, char **argv)
     ulk::InstallTranslation(
         app, ulk::ReadLanguageCode(ulk::SettingsFilePath(), QApplication::applicationFilePath()));
     SoftStatus.Level = slRoot;
-    WireWindows();
 
     int result = 0;
     {
+        ulk::TApp application; // the windows and the cradle list, wired in one place
         TMainForm mainForm(QApplication::arguments().mid(1));
         QObject::connect(&mainForm, &TMainForm::Closed, &app, &QApplication::quit, Qt::QueuedConnection);
         ulk::ShowMdiChild(ulk::CreateDiscoveryWindow());

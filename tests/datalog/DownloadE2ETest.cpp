@@ -4,6 +4,7 @@
 #include "ConnectInfo.h"
 #include "CradleServer.h"
 #include "DeviceForm.h"
+#include "EventRecorder.h"
 #include "LogTab.h"
 #include "LogUserForm.h"
 #include "VirtualDatalog.h"
@@ -112,6 +113,7 @@ protected:
 
 TEST_F(DownloadE2ETest, CompleteDownloadOpensTheViewerOnTheSimulatorsRecords)
 {
+    ulktest::EventRecorder events;
     Start();
     tab->ActionLogUserDownload->trigger();
     EXPECT_EQ(tab->TotBlocksLabel->text(), "8193");
@@ -144,6 +146,12 @@ TEST_F(DownloadE2ETest, CompleteDownloadOpensTheViewerOnTheSimulatorsRecords)
     EXPECT_EQ(std::size_t(viewer->Log_TotalRecords()), valid);
     EXPECT_EQ(std::size_t(viewer->GridRowCount()), valid + 1);
     EXPECT_TRUE(messages.size() == 1);
+
+    EXPECT_TRUE(events.Has("download-start detector window"));
+    ASSERT_EQ(events.Downloads().size(), 1u);
+    EXPECT_TRUE(events.Downloads()[0].Complete);
+    EXPECT_EQ(events.Downloads()[0].Blocks, 8193u);
+    EXPECT_EQ(events.Downloads()[0].Path, fileName.toStdString());
 }
 
 TEST_F(DownloadE2ETest, StalledAndUnpluggedDownloadsKeepWhatArrived)
@@ -159,6 +167,7 @@ TEST_F(DownloadE2ETest, StalledAndUnpluggedDownloadsKeepWhatArrived)
           Case{"log-stall:0", 0, "no block arrived for 1 seconds. No block arrived, so no file"}}) {
         SCOPED_TRACE(c.fault);
         QDir(logs.filePath("logs")).removeRecursively();
+        ulktest::EventRecorder events;
         Start({c.fault});
         tab->SetStallTimeout(std::chrono::seconds(1));
         tab->ActionLogUserDownload->trigger();
@@ -176,6 +185,10 @@ TEST_F(DownloadE2ETest, StalledAndUnpluggedDownloadsKeepWhatArrived)
             EXPECT_EQ(kept, "");
         }
         EXPECT_EQ(tab->LogBlockLabel->text(), QString::number(c.blocks));
+        ASSERT_EQ(events.Downloads().size(), 1u);
+        EXPECT_FALSE(events.Downloads()[0].Complete);
+        EXPECT_EQ(events.Downloads()[0].Blocks, std::uint32_t(c.blocks));
+        EXPECT_EQ(events.Downloads()[0].Path, kept);
         EXPECT_TRUE(Viewers().isEmpty());
         TearDown();
         messages.clear();

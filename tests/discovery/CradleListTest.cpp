@@ -1,6 +1,7 @@
 // The discovery entry list against ulk-sim cradles: numbers and charge states
 // from the links' events, unplug and plug while events keep coming.
 #include "CradleList.h"
+#include "EventRecorder.h"
 #include "SimProcess.h"
 #include "ZMlinkUSB.h"
 
@@ -74,6 +75,7 @@ TEST_F(CradleListTest, TwoCradlesGetNumbersAndStatesAndRepeatedScansAddNothing)
 TEST_F(CradleListTest, UnplugOfTheFirstLeavesTheSecondReceivingItsEvents)
 {
     ASSERT_TRUE(sim.Start({"--count", "2", "--device-num", "7", "--cradle-period-ms", "100"}));
+    ulktest::EventRecorder events;
     TCradleList list;
     list.Enumerate();
     ASSERT_TRUE(WaitUntil([&] { return AllEstablished(list, 2); }));
@@ -83,8 +85,21 @@ TEST_F(CradleListTest, UnplugOfTheFirstLeavesTheSecondReceivingItsEvents)
     QObject::connect(first, &TConnectInfo::Removed, [&] { ++firstRemoved; });
     QObject::connect(&list, &TCradleList::EntriesRemoved, [&] { ++removed; });
 
+    // The arrivals and the read-outs are published with the detector's identity.
+    EXPECT_TRUE(events.Has("arrived " + sim.Path("cradle1")));
+    EXPECT_TRUE(events.Has("arrived " + sim.Path("cradle2")));
+    ASSERT_GE(events.Settings().size(), 2u);
+    for (const ulk::TSettingsReadEvent &e : events.Settings()) {
+        EXPECT_EQ(e.Detector.CpuId.size(), 24u);
+        EXPECT_EQ(e.Detector.DeviceNum, std::uint16_t(e.Info.DeviceNum));
+        EXPECT_EQ(e.Bytes.size(), e.Extended ? 411u : 201u);
+        EXPECT_EQ(e.Bytes[0], 18);
+    }
+    EXPECT_EQ(first->CpuId.size(), 24);
+
     sim.Control("unplug cradle1");
     ASSERT_TRUE(WaitUntil([&] { return list.Entries().size() == 1; }));
+    EXPECT_TRUE(events.Has("left " + sim.Path("cradle1")));
     EXPECT_EQ(firstRemoved, 1);
     EXPECT_EQ(removed, 1);
     ASSERT_EQ(list.Entries()[0], second);

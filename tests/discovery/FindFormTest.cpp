@@ -61,7 +61,8 @@ TEST(FindForm, ListsCradlesWithNumbersAndStatesAndFollowsAnUnplug)
 {
     ulktest::SimProcess sim;
     ASSERT_TRUE(sim.Start({"--count", "2", "--device-num", "7", "--cradle-period-ms", "100"}));
-    TFindForm form;
+    TCradleList cradles;
+    TFindForm form(cradles);
     EXPECT_EQ(form.windowTitle(), "Device Discovery");
     // User mode by default: Manufacturing is not offered.
     EXPECT_FALSE(form.ButtonManufacturing->isVisibleTo(&form));
@@ -90,7 +91,8 @@ TEST(FindForm, DoubleClickOpensTheDetectorWindowOnceAndRaisesIt)
 {
     ulktest::SimProcess sim;
     ASSERT_TRUE(sim.Start({"--count", "2", "--device-num", "41"}));
-    TFindForm form;
+    TCradleList cradles;
+    TFindForm form(cradles);
     form.show();
     ASSERT_TRUE(WaitUntil([&] { return Cell(form, 0, 1) == "000.041" && Cell(form, 1, 1) == "000.042"; }));
 
@@ -129,7 +131,8 @@ TEST(FindForm, DoubleClickOpensTheDetectorWindowOnceAndRaisesIt)
 TEST(FindForm, AnEmptyListSaysWhatToDo)
 {
     ulktest::SimProcess sim; // an empty cradle folder
-    TFindForm form;
+    TCradleList cradles;
+    TFindForm form(cradles);
     form.show();
     EXPECT_EQ(form.CradleGrid->rowCount(), 0);
     EXPECT_TRUE(form.HintLabel->isVisibleTo(&form));

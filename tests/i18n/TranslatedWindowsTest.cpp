@@ -77,7 +77,8 @@ TEST_P(TranslatedWindows, MenusCaptionsFiltersAndEventsFollowTheLanguage)
         Snapshot(form, QStringLiteral("main_") + QLatin1String(c.Code));
     }
     {
-        TFindForm discovery;
+        TCradleList cradles;
+        TFindForm discovery(cradles);
         EXPECT_EQ(discovery.windowTitle(), QString::fromUtf8(c.Discovery));
         Snapshot(discovery, QStringLiteral("discovery_") + QLatin1String(c.Code));
     }

@@ -2,6 +2,7 @@
 // attached cradle, and the manufacturing window bound to a real link.
 #include "ConnectInfo.h"
 #include "DeviceForm.h"
+#include "EventRecorder.h"
 #include "FSpinEdit.h"
 #include "PresetForm.h"
 #include "SpinEdit.h"
@@ -15,9 +16,9 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
-#include <QPointer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -321,6 +322,7 @@ TEST(ProgramSim, DetectorAndPresetWindowsShareOneCradle)
         entry.UID = QStringLiteral("virtual:") + sim.Socket(1);
         ASSERT_TRUE(link.Open(entry.UID.toStdString()));
         entry.SetLink(&link);
+        ulktest::EventRecorder events;
 
         TDeviceFormOptions options;
         options.opManufact = false;
@@ -336,7 +338,8 @@ TEST(ProgramSim, DetectorAndPresetWindowsShareOneCradle)
         QStringList presetMessages;
         preset->SetMessageSink([&](QMessageBox::Icon, const QString &text) { presetMessages << text; });
         preset->OpenDevice(&entry);
-        ASSERT_TRUE(WaitFor([&] { return preset->NumEdit->value() == 7 && !preset->UpdateTimer->isActive(); }));
+        ASSERT_TRUE(
+            WaitFor([&] { return preset->NumEdit->value() == 7 && !preset->UpdateTimer->isActive(); }));
         EXPECT_EQ(readOuts, 1) << "the preset window's read-out went to the detector window";
 
         // A write from the detector window is confirmed there and neither
@@ -357,6 +360,16 @@ TEST(ProgramSim, DetectorAndPresetWindowsShareOneCradle)
             << preset->StatusPanelText(0).toStdString();
         EXPECT_TRUE(presetMessages.isEmpty());
         EXPECT_EQ(deviceMessages.size(), 1);
+
+        // Both windows' writes and the run are published, each with its origin.
+        EXPECT_TRUE(events.Has("write detector window 19"));
+        EXPECT_TRUE(events.Has("answer detector window 19 ok"));
+        EXPECT_TRUE(events.Has("program-start preset window  7"));
+        EXPECT_TRUE(events.Has("write preset window 20"));
+        EXPECT_TRUE(events.Has("answer preset window 26 ok"));
+        EXPECT_TRUE(events.Has("erased preset window ok"));
+        EXPECT_TRUE(events.Has("step Set time ok"));
+        EXPECT_EQ(events.Lines().back(), "program-end done");
 
         // Close one; the other keeps its answers.
         if (closeDetectorFirst) {

@@ -3,8 +3,8 @@
 // windows created later (detector, preset, viewer, chart) add themselves here.
 //
 // The datalog viewer and the discovery window live in libraries built on top
-// of these widgets, so the shell reaches them through two hooks that ulk-tool's
-// main() sets: whoever opens a datalog file (File/Open, the end of a download)
+// of these widgets, so the shell reaches them through two hooks that the
+// application's composition root (src/app) sets: whoever opens a datalog file (File/Open, the end of a download)
 // calls OpenDatalog, and start-up asks CreateDiscoveryWindow for its window.
 #include <QWidget>
 
