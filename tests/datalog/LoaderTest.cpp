@@ -138,11 +138,11 @@ TEST(LogLoader, ShortBytesReadLikeTheirErasedPadding)
         const std::size_t areaAt = 1 + kHeaderSize;
         for (const std::uint32_t writeSlot : {0u, 2u, 3u, 50u}) {
             Put32(f.bytes, 1 + kHdrWritePos, writeSlot * static_cast<std::uint32_t>(size));
-            for (const std::size_t n : {std::size_t(2), std::size_t(1 + kHdrWritePos + 2), areaAt, areaAt + 1,
-                                        areaAt + size, areaAt + 2 * size + 7, areaAt + 3 * size - 1,
-                                        areaAt + 3 * size, areaAt + 4 * size + 1}) {
-                SCOPED_TRACE(testing::Message() << "records " << size << ", write slot " << writeSlot
-                                                << ", size " << n);
+            for (const std::size_t n :
+                 {std::size_t(2), std::size_t(1 + kHdrWritePos + 2), areaAt, areaAt + 1, areaAt + size,
+                  areaAt + 2 * size + 7, areaAt + 3 * size - 1, areaAt + 3 * size, areaAt + 4 * size + 1}) {
+                SCOPED_TRACE(testing::Message()
+                             << "records " << size << ", write slot " << writeSlot << ", size " << n);
                 const Bytes exact(f.bytes.begin(), f.bytes.begin() + static_cast<std::ptrdiff_t>(n));
                 Bytes padded = exact;
                 padded.resize(kFileSize, 0xFF);
