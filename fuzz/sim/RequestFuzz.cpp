@@ -6,6 +6,7 @@
 // Input: one byte picks the generation, then items of one kind byte and its
 // bytes: a raw report (1 to 64 bytes), a data packet (code, payload) framed
 // with a valid CRC, a cradle command report, an acknowledgement.
+#include "Catalogue.h"
 #include "Frames.h"
 #include "VirtualCradle.h"
 
@@ -21,7 +22,9 @@ namespace
 using namespace ulk::sim;
 
 // Codes the detector knows, to reach the handlers more often than by chance.
-constexpr std::uint8_t kCodes[] = {16, 18, 19, 20, 21, 22, 23, 24, 26, 27, 30, 31, 32, 35, 36, 37, 38, 39, 0};
+// The erase request is left out: it refills the 8 MiB ring, a thousand times
+// the work of any other request, and takes no payload to fuzz.
+constexpr std::uint8_t kCodes[] = {16, 18, 19, 20, 21, 22, 23, 24, 27, 30, 31, 32, 35, 36, 37, 38, 39, 0};
 
 void CheckAnswers(const std::vector<Packet> &answers)
 {
@@ -58,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::uint8_t code = kCodes[(kind >> 2) % std::size(kCodes)];
             if (code == 0)
                 code = in.ConsumeIntegral<std::uint8_t>();
+            if (code == ulk::code::EraseDatalog)
+                code = ulk::code::ReadDatalog;
             const std::vector<std::uint8_t> payload =
                 in.ConsumeBytes<std::uint8_t>(in.ConsumeIntegralInRange<std::size_t>(0, 600));
             const std::vector<std::uint8_t> packet =
