@@ -22,5 +22,8 @@ tsan_targets=$(cmake --build build-tsan --target help | grep -oE "^${tsan_tests}
 if [ -n "$tsan_targets" ]; then
   # shellcheck disable=SC2086
   cmake --build build-tsan -j"$(nproc)" --target $tsan_targets
-  ctest --test-dir build-tsan --output-on-failure -j"$(nproc)" --timeout 600 -L "^${tsan_tests}"
+  # One test at a time: the end-to-end downloads wait at most 3 s for the first
+  # block, which the simulator builds its 8 MiB ring for; two of them at once
+  # under ThreadSanitizer can miss that.
+  ctest --test-dir build-tsan --output-on-failure -j1 --timeout 600 -L "^${tsan_tests}"
 fi
