@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <memory>
 
@@ -43,13 +45,19 @@ struct FileCloser {
 
 } // namespace
 
-void TLogLoader::Scan(std::uint8_t formatByte, const std::uint8_t *buffer, TLogData &out)
+void TLogLoader::Scan(std::uint8_t formatByte, const std::uint8_t *body, std::size_t bodySize, TLogData &out)
 {
+    // Whatever a short file lacks reads as erased flash (0xFF): the header is
+    // padded here, missing slots are skipped and a cut last slot is padded.
+    std::array<std::uint8_t, kHeaderSize> header;
+    header.fill(0xFF);
+    std::copy_n(body, std::min(bodySize, kHeaderSize), header.begin());
+
     out = TLogData{};
-    out.Log_Version = U16(buffer + kHdrVersion);
-    out.WritePosition = U32(buffer + kHdrWritePos);
-    out.Log_DevNum = U16(buffer + kHdrDevNum);
-    std::copy(buffer + kHdrCPUid, buffer + kHdrCPUid + kCPUidSize, out.Log_CPUid.begin());
+    out.Log_Version = U16(header.data() + kHdrVersion);
+    out.WritePosition = U32(header.data() + kHdrWritePos);
+    out.Log_DevNum = U16(header.data() + kHdrDevNum);
+    std::copy_n(header.begin() + kHdrCPUid, kCPUidSize, out.Log_CPUid.begin());
 
     TLogUserAll &store = out.Log_UserAll;
     store.H2SFlag = formatByte;
@@ -61,19 +69,29 @@ void TLogLoader::Scan(std::uint8_t formatByte, const std::uint8_t *buffer, TLogD
     if (start >= slotCount)
         start = 0;
 
-    const std::uint8_t *area = buffer + kHeaderSize;
-    store.Bytes.resize(slotCount * size);
+    const std::uint8_t *area = bodySize > kHeaderSize ? body + kHeaderSize : nullptr;
+    const std::size_t areaSize = bodySize > kHeaderSize ? bodySize - kHeaderSize : 0;
+    const std::size_t whole = std::min(slotCount, areaSize / size);
+    const std::size_t present = std::min(slotCount, (areaSize + size - 1) / size);
+    std::array<std::uint8_t, kRecordSize32> cut{};
+    if (present > whole) {
+        cut.fill(0xFF);
+        std::copy_n(area + whole * size, areaSize - whole * size, cut.begin());
+    }
+
+    store.Bytes.resize(present * size);
     std::uint8_t *dst = store.Bytes.data();
     auto visit = [&](std::size_t from, std::size_t to) {
         for (std::size_t k = from; k < to; ++k) {
-            const std::uint8_t *slot = area + k * size;
+            const std::uint8_t *slot = k < whole ? area + k * size : cut.data();
             if (slot[0] == 0xFF || CRC16(slot, size) != 0)
                 continue;
             std::memcpy(dst, slot, size);
             dst += size;
         }
     };
-    visit(start, slotCount);
+    start = std::min(start, present);
+    visit(start, present);
     visit(0, start);
     store.Bytes.resize(static_cast<std::size_t>(dst - store.Bytes.data()));
     out.Log_TotalRecords = static_cast<int>(store.Count());
@@ -85,10 +103,7 @@ TLoadResult TLogLoader::LoadBytes(const std::uint8_t *data, std::size_t size, TL
         return Fail(TLoadError::TooLarge);
     if (size == 0)
         return Fail(TLoadError::Empty);
-    std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[kFileSize - 1]);
-    std::memset(buffer.get(), 0xFF, kFileSize - 1);
-    std::memcpy(buffer.get(), data + 1, size - 1);
-    Scan(data[0], buffer.get(), out);
+    Scan(data[0], data + 1, size - 1, out);
     return {};
 }
 
@@ -110,13 +125,7 @@ TLoadResult TLogLoader::LoadFile(const std::string &fileName, TLogData &out)
     if (std::ferror(file.get()))
         return Fail(TLoadError::CannotOpen);
     file.reset();
-    if (got > kFileSize)
-        return Fail(TLoadError::TooLarge);
-    if (got == 0)
-        return Fail(TLoadError::Empty);
-    std::memset(buffer.get() + got, 0xFF, kFileSize + 1 - got);
-    Scan(buffer[0], buffer.get() + 1, out);
-    return {};
+    return LoadBytes(buffer.get(), got, out);
 }
 
 } // namespace ulk::datalog

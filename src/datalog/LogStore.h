@@ -60,11 +60,13 @@ public:
     // Loads a datalog file. A file larger than a complete download is refused;
     // a shorter one reads as if its missing end were erased flash (0xFF).
     static TLoadResult LoadFile(const std::string &fileName, TLogData &out);
-    // The same from bytes already in memory (the whole file content).
+    // The same from bytes already in memory (the whole file content), read
+    // in place: only the slots the bytes reach are visited.
     static TLoadResult LoadBytes(const std::uint8_t *data, std::size_t size, TLogData &out);
 
 private:
-    static void Scan(std::uint8_t formatByte, const std::uint8_t *buffer, TLogData &out);
+    // `body` is the file after its format byte.
+    static void Scan(std::uint8_t formatByte, const std::uint8_t *body, std::size_t bodySize, TLogData &out);
 };
 
 } // namespace ulk::datalog

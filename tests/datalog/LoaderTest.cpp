@@ -123,6 +123,46 @@ TEST(LogLoader, ShortFileReadsAsErasedFlash)
     EXPECT_EQ(e.Log_TotalRecords, 0);
 }
 
+// Bytes read in place must give what the same bytes padded with erased flash
+// give, wherever the data ends: in the header, inside a slot, on a slot edge.
+TEST(LogLoader, ShortBytesReadLikeTheirErasedPadding)
+{
+    for (const bool r32 : {false, true}) {
+        LogFile f(r32, 1, 0);
+        const std::size_t size = f.Size();
+        // Slot 2's record ends in 0xFF: cut off that byte, the padding puts it back.
+        std::uint32_t time = 0;
+        while (f.Make(0, time).Sealed().back() != 0xFF)
+            ++time;
+        f.Slot(0, f.Make(0, 1000)).Slot(1, f.Make(5, 1001)).Slot(2, f.Make(0, time)).Slot(3, f.Make(0, 1003));
+        const std::size_t areaAt = 1 + kHeaderSize;
+        for (const std::uint32_t writeSlot : {0u, 2u, 3u, 50u}) {
+            Put32(f.bytes, 1 + kHdrWritePos, writeSlot * static_cast<std::uint32_t>(size));
+            for (const std::size_t n :
+                 {std::size_t(2), std::size_t(1 + kHdrWritePos + 2), areaAt, areaAt + 1, areaAt + size,
+                  areaAt + 2 * size + 7, areaAt + 3 * size - 1, areaAt + 3 * size, areaAt + 4 * size + 1}) {
+                SCOPED_TRACE(testing::Message()
+                             << "records " << size << ", write slot " << writeSlot << ", size " << n);
+                const Bytes exact(f.bytes.begin(), f.bytes.begin() + static_cast<std::ptrdiff_t>(n));
+                Bytes padded = exact;
+                padded.resize(kFileSize, 0xFF);
+                TLogData inPlace, whole;
+                ASSERT_TRUE(TLogLoader::LoadBytes(exact.data(), exact.size(), inPlace).Ok());
+                ASSERT_TRUE(TLogLoader::LoadBytes(padded.data(), padded.size(), whole).Ok());
+                EXPECT_EQ(StoredTimes(inPlace), StoredTimes(whole));
+                EXPECT_EQ(inPlace.WritePosition, whole.WritePosition);
+                EXPECT_EQ(inPlace.Log_Version, whole.Log_Version);
+                EXPECT_EQ(inPlace.Log_DevNum, whole.Log_DevNum);
+                EXPECT_EQ(inPlace.Log_CPUid, whole.Log_CPUid);
+            }
+        }
+        // The record cut by one byte is still there.
+        TLogData d;
+        ASSERT_TRUE(TLogLoader::LoadBytes(f.bytes.data(), areaAt + 3 * size - 1, d).Ok());
+        EXPECT_EQ(d.Log_TotalRecords, 3);
+    }
+}
+
 TEST(LogLoader, FileSizesAndFailures)
 {
     LogFile f(true);
