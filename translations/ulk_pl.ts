@@ -502,6 +502,14 @@
         <source>Current verison of UlkTool support only devices with firware version from 2.26!</source>
         <translation>Ta wersja programu UlkTool obsługuje tylko urządzenia z oprogramowaniem w wersji 2.26 lub nowszej!</translation>
     </message>
+    <message>
+        <source>The request could not be sent.</source>
+        <translation>Nie można wysłać żądania.</translation>
+    </message>
+    <message>
+        <source>%1 could not be sent.</source>
+        <translation>%1 nie można wysłać.</translation>
+    </message>
 </context>
 <context>
     <name>TDiagnostics</name>

@@ -502,6 +502,14 @@
         <source>Current verison of UlkTool support only devices with firware version from 2.26!</source>
         <translation>Текущая версия UlkTool поддерживает только приборы с версией прошивки от 2.26!</translation>
     </message>
+    <message>
+        <source>The request could not be sent.</source>
+        <translation>Не удалось отправить запрос.</translation>
+    </message>
+    <message>
+        <source>%1 could not be sent.</source>
+        <translation>%1 не удалось отправить.</translation>
+    </message>
 </context>
 <context>
     <name>TDiagnostics</name>

@@ -11,17 +11,6 @@
 namespace ulk
 {
 
-namespace
-{
-void OpenDatalogViewer(const QString &fileName)
-{
-    auto *viewer = new TLogUserForm;
-    ShowMdiChild(viewer);
-    viewer->repaint(); // visible while the file loads
-    viewer->OpenLogFile(fileName);
-}
-} // namespace
-
 TApp::TApp() : FCradles(std::make_unique<TCradleList>())
 {
     // The detector window's extensions, in the order of its tabs and actions.
@@ -30,7 +19,8 @@ TApp::TApp() : FCradles(std::make_unique<TCradleList>())
     InstallDevicePresetSaver();      // "Save preset"
 
     SetDiscoveryFactory([this] { return new TFindForm(*FCradles); });
-    SetDatalogOpener(OpenDatalogViewer); // File/Open and the end of a download
+    // File/Open of the main window: a viewer per file, as at the end of a download.
+    SetDatalogOpener([](const QString &fileName) { TLogUserForm::OpenInNewWindow(fileName); });
 }
 
 TApp::~TApp()

@@ -436,5 +436,16 @@ bool TDeviceForm::SendPacket(std::uint8_t code, const std::vector<std::uint8_t> 
 {
     if (!LinkAvailable() || FClosing)
         return false;
-    return FBinding.Send(code, payload);
+    if (FBinding.Send(code, payload))
+        return true;
+    ReportSendFailure(code);
+    return false;
+}
+
+void TDeviceForm::ReportSendFailure(std::uint8_t code)
+{
+    // Every request of the window and its tabs fails the same way: said in
+    // the status bar, with the write's name where it has one.
+    const QString what = AckText(code);
+    SetStatusText(what.isEmpty() ? tr("The request could not be sent.") : tr("%1 could not be sent.").arg(what));
 }

@@ -259,6 +259,7 @@ private:
     void SetFloat(TFSpinEdit *edit, long double value);
     void CommitGridEdits();
     static QString AckText(std::uint8_t code);
+    void ReportSendFailure(std::uint8_t code);
 
     TDeviceFormOptions FOptions;
     std::map<std::uint8_t, std::vector<ResponseHandler>> FResponseHandlers;

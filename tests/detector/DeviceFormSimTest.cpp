@@ -172,7 +172,10 @@ TEST_F(SimTest, UnplugWhileOpenLeavesTheWindowStandingAndSaysSo)
     ASSERT_TRUE(WaitReadOut(1));
     Sim->Control("unplug cradle1");
     ASSERT_TRUE(WaitFor([&] { return Sim->Link->DeviceGone(); }, 5000));
-    Form->ActionGetAll->trigger(); // fails quietly on the gone channel
+    Form->ActionGetAll->trigger(); // the gone channel refuses it: said in the status bar
+    EXPECT_EQ(Form->StatusText(), QStringLiteral("The request could not be sent."));
+    Form->ActionSetNum->trigger();
+    EXPECT_EQ(Form->StatusText(), QStringLiteral("Set num: could not be sent."));
     Sim->Remove();
     EXPECT_EQ(Form->StatusText(), QStringLiteral("Device removed"));
     Form->ActionSetGasSettings->trigger();
