@@ -217,40 +217,42 @@ int Clamp(int value, IntLimits l)
     return value;
 }
 
+namespace
+{
+// A value in the other unit of its list: unit 1 (LEL, mg/m3) is `factor`
+// times unit 0 (%vol, ppm).
+static_assert(kUnitLel == 1 && kUnitMg == 1);
+long double InUnit(long double value, int toUnit, long double factor)
+{
+    return toUnit == 1 ? value * factor : value / factor;
+}
+} // namespace
+
 FloatAlarms CH4UnitChange(float a1, float a2, int toUnit)
 {
     const FloatLimits l = CH4AlarmLimits(toUnit);
-    auto conv = [&](float v) {
-        const long double x = v;
-        return Clamp(float(toUnit == kUnitLel ? x * kLelPerVol : x / kLelPerVol), l);
-    };
+    auto conv = [&](float v) { return Clamp(float(InUnit(v, toUnit, kLelPerVol)), l); };
     return {l, conv(a1), conv(a2)};
 }
 
 IntAlarms COUnitChange(int a1, int a2, int toUnit, long double f)
 {
     const IntLimits l = COAlarmLimits(toUnit, f);
-    auto conv = [&](int v) { return Clamp(int(toUnit == kUnitMg ? Round(v * f) : Round(v / f)), l); };
+    auto conv = [&](int v) { return Clamp(int(Round(InUnit(v, toUnit, f))), l); };
     return {l, conv(a1), conv(a2)};
 }
 
 FloatAlarms H2SUnitChange(float a1, float a2, int toUnit)
 {
     const FloatLimits l = H2SAlarmLimits(toUnit);
-    auto conv = [&](float v) {
-        const long double x = v;
-        return Clamp(float(toUnit == kUnitMg ? x * kH2SFactor : x / kH2SFactor), l);
-    };
+    auto conv = [&](float v) { return Clamp(float(InUnit(v, toUnit, kH2SFactor)), l); };
     return {l, conv(a1), conv(a2)};
 }
 
 FloatAlarms CustomCellUnitChange(float a1, float a2, int toUnit, long double f)
 {
     const FloatLimits l = CustomCellAlarmLimits(toUnit, f);
-    auto conv = [&](float v) {
-        const long double x = v;
-        return Clamp(float(toUnit == kUnitMg ? Round(x * f) : Round(x / f)), l);
-    };
+    auto conv = [&](float v) { return Clamp(float(Round(InUnit(v, toUnit, f))), l); };
     return {l, conv(a1), conv(a2)};
 }
 
