@@ -35,6 +35,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -237,6 +238,12 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    using CoefTexts = std::vector<std::string>;
+    using CoefRequestBuilder = ulk::Request (*)(const CoefTexts &texts);
+    // One "Set coef." action: the table's texts into their message, or
+    // "Conversion error!" when a cell is not a number.
+    void SendCoefGrid(const QTableWidget *grid, CoefRequestBuilder build);
+
     void FormCreate();
     void BuildUi();
     QWidget *BuildSettingsPage();

@@ -137,70 +137,41 @@ void TDeviceForm::CommitGridEdits()
     }
 }
 
-namespace
-{
-
-template <class Record, class FromTexts, class MakeRequest>
-bool BuildCoefRequest(const QTableWidget *grid, FromTexts fromTexts, MakeRequest makeRequest,
-                      ulk::Request &out)
-{
-    try {
-        const Record coef = fromTexts(CoefGridTexts(grid));
-        out = makeRequest(coef);
-        return true;
-    } catch (const ulk::ConversionError &) {
-        return false;
-    }
-}
-
-} // namespace
-
-void TDeviceForm::ActionSetCoefO2Execute()
+void TDeviceForm::SendCoefGrid(const QTableWidget *grid, CoefRequestBuilder build)
 {
     CommitGridEdits();
     ulk::Request request;
-    if (!BuildCoefRequest<ulk::TAICoefO2>(StringGridO2, ulk::CoefO2FromTexts, ulk::WriteCoefO2Request,
-                                          request)) {
+    try {
+        request = build(CoefGridTexts(grid));
+    } catch (const ulk::ConversionError &) {
         ShowMessage(QMessageBox::Critical, tr("Conversion error!"));
         return;
     }
     SendPacket(request);
+}
+
+void TDeviceForm::ActionSetCoefO2Execute()
+{
+    SendCoefGrid(StringGridO2,
+                 [](const CoefTexts &t) { return ulk::WriteCoefO2Request(ulk::CoefO2FromTexts(t)); });
 }
 
 void TDeviceForm::ActionSetCoefCOExecute()
 {
-    CommitGridEdits();
-    ulk::Request request;
-    if (!BuildCoefRequest<ulk::TAICoefCO>(StringGridCO, ulk::CoefCellFromTexts, ulk::WriteCoefCORequest,
-                                          request)) {
-        ShowMessage(QMessageBox::Critical, tr("Conversion error!"));
-        return;
-    }
-    SendPacket(request);
+    SendCoefGrid(StringGridCO,
+                 [](const CoefTexts &t) { return ulk::WriteCoefCORequest(ulk::CoefCellFromTexts(t)); });
 }
 
 void TDeviceForm::ActionSetCoefH2SExecute()
 {
-    CommitGridEdits();
-    ulk::Request request;
-    if (!BuildCoefRequest<ulk::TAICoefH2S>(StringGridH2S, ulk::CoefCellFromTexts, ulk::WriteCoefH2SRequest,
-                                           request)) {
-        ShowMessage(QMessageBox::Critical, tr("Conversion error!"));
-        return;
-    }
-    SendPacket(request);
+    SendCoefGrid(StringGridH2S,
+                 [](const CoefTexts &t) { return ulk::WriteCoefH2SRequest(ulk::CoefCellFromTexts(t)); });
 }
 
 void TDeviceForm::ActionSetCoefCHEM3Execute()
 {
-    CommitGridEdits();
-    ulk::Request request;
-    if (!BuildCoefRequest<ulk::TAICoefCHEM3>(StringGridChem3, ulk::CoefCellFromTexts,
-                                             ulk::WriteCoefCHEM3Request, request)) {
-        ShowMessage(QMessageBox::Critical, tr("Conversion error!"));
-        return;
-    }
-    SendPacket(request);
+    SendCoefGrid(StringGridChem3,
+                 [](const CoefTexts &t) { return ulk::WriteCoefCHEM3Request(ulk::CoefCellFromTexts(t)); });
 }
 
 void TDeviceForm::btnDefaultPressO2Click()

@@ -348,7 +348,7 @@ TPresetDoc TPresetState::ToPreset(bool h2sMode) const
     return d;
 }
 
-bool TPresetState::AlarmOrderValid() const
+GasSettingsControls TPresetState::GasControls(bool withH2S) const
 {
     GasSettingsControls c;
     c.CH4Alarm1 = Alarm1CH4.Get();
@@ -359,10 +359,40 @@ bool TPresetState::AlarmOrderValid() const
     c.O2Alarm2 = Alarm2O2.Get();
     c.COAlarm1 = Alarm1CO.Value;
     c.COAlarm2 = Alarm2CO.Value;
-    c.H2SAlarm1 = Alarm1H2S.Get();
-    c.H2SAlarm2 = Alarm2H2S.Get();
+    if (withH2S) {
+        c.H2SAlarm1 = Alarm1H2S.Get();
+        c.H2SAlarm2 = Alarm2H2S.Get();
+    }
+    // The values are in the units the edits hold them in.
+    c.CH4Unit = CH4DimensionSelected;
+    c.COUnit = CODimensionSelected;
+    c.H2SUnit = H2SDimensionSelected;
+    c.CO2SensorType = CO2SensorType;
+    // A title beyond this window's list goes out as a typed name.
+    c.COTitle = InRange(COTitle, int(kPresetCOTitleItems.size())) ? COTitle : kNoSelection;
+    c.CH4Enabled = CH4Enabled;
+    c.CO2Enabled = CO2Enabled;
+    c.O2Enabled = O2Enabled;
+    c.COEnabled = COEnabled;
+    c.H2SEnabled = H2SEnabled;
+    c.RangeCO = RangeCO;
+    c.Chem3Amp = CHEM3SensorAMP;
+    c.H2SAmp = H2SSensorAMP;
+    c.DisplayModel2 = DisplayModel2;
+    c.COH2SCombo = COComboSensor;
+    c.AutoZero = SensAutoZero;
+    c.CH4Type = CH4Type;
+    c.H2SBias = H2SBias;
+    c.H2SBiasNegative = H2SBiasNegative;
+    c.Chem3Bias = CHEM3Bias;
+    c.Chem3BiasNegative = Chem3BiasNegative;
     c.Language = Language < 0 ? 0 : Language;
-    return ulk::AlarmOrderValid(c);
+    return c;
+}
+
+bool TPresetState::AlarmOrderValid() const
+{
+    return ulk::AlarmOrderValid(GasControls(true));
 }
 
 } // namespace ulk
