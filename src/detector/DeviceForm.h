@@ -34,6 +34,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -243,6 +244,8 @@ private:
     // One "Set coef." action: the table's texts into their message, or
     // "Conversion error!" when a cell is not a number.
     void SendCoefGrid(const QTableWidget *grid, CoefRequestBuilder build);
+    // The reason a unit change was refused, when it was.
+    void ShowUnitChangeError(const std::optional<QString> &error);
 
     void FormCreate();
     void BuildUi();

@@ -18,6 +18,8 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include <optional>
+
 namespace
 {
 
@@ -197,10 +199,10 @@ namespace
 
 // The unit change of a channel: both thresholds and their limits follow
 // `convert(alarm1, alarm2, newUnit)`. A threshold that is not a number puts
-// the old unit back and gives false with the reason.
+// the old unit back and gives the reason.
 template <class Edit, class Convert>
-bool ChangeAlarmUnit(QComboBox *units, int &selected, Edit *edit1, Edit *edit2, Convert convert,
-                     QString &error)
+std::optional<QString> ChangeAlarmUnit(QComboBox *units, int &selected, Edit *edit1, Edit *edit2,
+                                       Convert convert)
 {
     try {
         units->setCurrentIndex(ulk::ChangeUnit(units->currentIndex(), selected, [&](int unit) {
@@ -212,40 +214,39 @@ bool ChangeAlarmUnit(QComboBox *units, int &selected, Edit *edit1, Edit *edit2, 
             edit1->SetValue(r.Alarm1);
             edit2->SetValue(r.Alarm2);
         }));
-        return true;
+        return std::nullopt;
     } catch (const ulk::ConversionError &e) {
-        error = QString::fromStdString(e.what());
         units->setCurrentIndex(selected);
-        return false;
+        return QString::fromStdString(e.what());
     }
 }
 
 } // namespace
 
+void TDeviceForm::ShowUnitChangeError(const std::optional<QString> &error)
+{
+    if (error)
+        ShowMessage(QMessageBox::Critical, *error);
+}
+
 void TDeviceForm::CH4DimensionChange()
 {
-    QString error;
-    if (!ChangeAlarmUnit(CH4Dimension, CH4DimensionSelected, Alarm1CH4Edit, Alarm2CH4Edit, ulk::CH4UnitChange,
-                         error))
-        ShowMessage(QMessageBox::Critical, error);
+    ShowUnitChangeError(ChangeAlarmUnit(CH4Dimension, CH4DimensionSelected, Alarm1CH4Edit, Alarm2CH4Edit,
+                                        ulk::CH4UnitChange));
 }
 
 void TDeviceForm::CODimensionChange()
 {
     const long double factor = ulk::COTitleFactor(COTitle->currentIndex());
-    QString error;
-    if (!ChangeAlarmUnit(
-            CODimension, CODimensionSelected, Alarm1COEdit, Alarm2COEdit,
-            [factor](int a1, int a2, int unit) { return ulk::COUnitChange(a1, a2, unit, factor); }, error))
-        ShowMessage(QMessageBox::Critical, error);
+    ShowUnitChangeError(ChangeAlarmUnit(
+        CODimension, CODimensionSelected, Alarm1COEdit, Alarm2COEdit,
+        [factor](int a1, int a2, int unit) { return ulk::COUnitChange(a1, a2, unit, factor); }));
 }
 
 void TDeviceForm::H2SDimensionChange()
 {
-    QString error;
-    if (!ChangeAlarmUnit(H2SDimension, H2SDimensionSelected, Alarm1H2SEdit, Alarm2H2SEdit, ulk::H2SUnitChange,
-                         error))
-        ShowMessage(QMessageBox::Critical, error);
+    ShowUnitChangeError(ChangeAlarmUnit(H2SDimension, H2SDimensionSelected, Alarm1H2SEdit, Alarm2H2SEdit,
+                                        ulk::H2SUnitChange));
 }
 
 void TDeviceForm::CHEM3DimensionChange()
@@ -253,12 +254,7 @@ void TDeviceForm::CHEM3DimensionChange()
     if (CO2SensorType->currentIndex() == 0)
         return;
     const long double factor = ulk::CustomCellFactor(CO2SensorType->currentIndex());
-    QString error;
-    if (!ChangeAlarmUnit(
-            CHEM3Dimension, CHEM3DimensionSelected, Alarm1CO2Edit, Alarm2CO2Edit,
-            [factor](float a1, float a2, int unit) {
-                return ulk::CustomCellUnitChange(a1, a2, unit, factor);
-            },
-            error))
-        ShowMessage(QMessageBox::Critical, error);
+    ShowUnitChangeError(ChangeAlarmUnit(
+        CHEM3Dimension, CHEM3DimensionSelected, Alarm1CO2Edit, Alarm2CO2Edit,
+        [factor](float a1, float a2, int unit) { return ulk::CustomCellUnitChange(a1, a2, unit, factor); }));
 }

@@ -150,28 +150,38 @@ void TDeviceForm::SendCoefGrid(const QTableWidget *grid, CoefRequestBuilder buil
     SendPacket(request);
 }
 
+namespace
+{
+
+ulk::Request CoefO2Message(const std::vector<std::string> &texts)
+{
+    return ulk::WriteCoefO2Request(ulk::CoefO2FromTexts(texts));
+}
+
+// The CO, H2S and CHEM3 tables share one layout and differ in their code.
+template <ulk::Request (*Write)(const ulk::TAICoefCO &)>
+ulk::Request CoefCellMessage(const std::vector<std::string> &texts)
+{
+    return Write(ulk::CoefCellFromTexts(texts));
+}
+
+} // namespace
+
 void TDeviceForm::ActionSetCoefO2Execute()
 {
-    SendCoefGrid(StringGridO2,
-                 [](const CoefTexts &t) { return ulk::WriteCoefO2Request(ulk::CoefO2FromTexts(t)); });
+    SendCoefGrid(StringGridO2, CoefO2Message);
 }
-
 void TDeviceForm::ActionSetCoefCOExecute()
 {
-    SendCoefGrid(StringGridCO,
-                 [](const CoefTexts &t) { return ulk::WriteCoefCORequest(ulk::CoefCellFromTexts(t)); });
+    SendCoefGrid(StringGridCO, CoefCellMessage<ulk::WriteCoefCORequest>);
 }
-
 void TDeviceForm::ActionSetCoefH2SExecute()
 {
-    SendCoefGrid(StringGridH2S,
-                 [](const CoefTexts &t) { return ulk::WriteCoefH2SRequest(ulk::CoefCellFromTexts(t)); });
+    SendCoefGrid(StringGridH2S, CoefCellMessage<ulk::WriteCoefH2SRequest>);
 }
-
 void TDeviceForm::ActionSetCoefCHEM3Execute()
 {
-    SendCoefGrid(StringGridChem3,
-                 [](const CoefTexts &t) { return ulk::WriteCoefCHEM3Request(ulk::CoefCellFromTexts(t)); });
+    SendCoefGrid(StringGridChem3, CoefCellMessage<ulk::WriteCoefCHEM3Request>);
 }
 
 void TDeviceForm::btnDefaultPressO2Click()

@@ -228,11 +228,23 @@ long double InUnit(long double value, int toUnit, long double factor)
 }
 } // namespace
 
+namespace
+{
+// Both thresholds of a channel with decimal values into `toUnit`, rounded
+// to whole numbers when `whole`, clamped into the new limits.
+FloatAlarms FloatUnitChange(float a1, float a2, FloatLimits l, int toUnit, long double factor, bool whole)
+{
+    auto conv = [&](float v) {
+        const long double x = InUnit(v, toUnit, factor);
+        return Clamp(float(whole ? Round(x) : x), l);
+    };
+    return {l, conv(a1), conv(a2)};
+}
+} // namespace
+
 FloatAlarms CH4UnitChange(float a1, float a2, int toUnit)
 {
-    const FloatLimits l = CH4AlarmLimits(toUnit);
-    auto conv = [&](float v) { return Clamp(float(InUnit(v, toUnit, kLelPerVol)), l); };
-    return {l, conv(a1), conv(a2)};
+    return FloatUnitChange(a1, a2, CH4AlarmLimits(toUnit), toUnit, kLelPerVol, false);
 }
 
 IntAlarms COUnitChange(int a1, int a2, int toUnit, long double f)
@@ -244,16 +256,12 @@ IntAlarms COUnitChange(int a1, int a2, int toUnit, long double f)
 
 FloatAlarms H2SUnitChange(float a1, float a2, int toUnit)
 {
-    const FloatLimits l = H2SAlarmLimits(toUnit);
-    auto conv = [&](float v) { return Clamp(float(InUnit(v, toUnit, kH2SFactor)), l); };
-    return {l, conv(a1), conv(a2)};
+    return FloatUnitChange(a1, a2, H2SAlarmLimits(toUnit), toUnit, kH2SFactor, false);
 }
 
 FloatAlarms CustomCellUnitChange(float a1, float a2, int toUnit, long double f)
 {
-    const FloatLimits l = CustomCellAlarmLimits(toUnit, f);
-    auto conv = [&](float v) { return Clamp(float(Round(InUnit(v, toUnit, f))), l); };
-    return {l, conv(a1), conv(a2)};
+    return FloatUnitChange(a1, a2, CustomCellAlarmLimits(toUnit, f), toUnit, f, true);
 }
 
 bool IsSupportedFirmware(uint8_t swH, uint8_t swL, uint8_t hwL)
