@@ -262,7 +262,8 @@ private:
     void EntryRemoved();
     void ShowNextAck();
     void AttachLink();
-    void ResetAlarmLimits();
+    // The alarm limits of the units a read-out starts from; the H2S ones only `withH2S`.
+    void ResetAlarmLimits(bool withH2S = true);
     void CloseUnsupported();
     void CloseWindow();
     void ApplyGenerationVisibility();

@@ -51,7 +51,7 @@ void TDeviceForm::SetFloat(TFSpinEdit *edit, long double value)
     edit->SetValue(float(value));
 }
 
-void TDeviceForm::ResetAlarmLimits()
+void TDeviceForm::ResetAlarmLimits(bool withH2S)
 {
     SetLimits(Alarm1CH4Edit, ulk::CH4AlarmLimits(ulk::kUnitVol));
     SetLimits(Alarm2CH4Edit, ulk::CH4AlarmLimits(ulk::kUnitVol));
@@ -61,6 +61,8 @@ void TDeviceForm::ResetAlarmLimits()
     SetLimits(Alarm2O2Edit, ulk::O2AlarmLimits());
     SetLimits(Alarm1COEdit, ulk::COAlarmLimits(ulk::kUnitPpm, 1));
     SetLimits(Alarm2COEdit, ulk::COAlarmLimits(ulk::kUnitPpm, 1));
+    if (!withH2S)
+        return;
     SetLimits(Alarm1H2SEdit, ulk::H2SAlarmLimits(ulk::kUnitPpm));
     SetLimits(Alarm2H2SEdit, ulk::H2SAlarmLimits(ulk::kUnitPpm));
 }
@@ -133,14 +135,8 @@ void TDeviceForm::ShowAllInfo()
 
     FillCoefGrid(StringGridO2, ulk::CoefO2Texts(EE.CoefO2, sep));
 
-    SetLimits(Alarm1CH4Edit, ulk::CH4AlarmLimits(ulk::kUnitVol));
-    SetLimits(Alarm2CH4Edit, ulk::CH4AlarmLimits(ulk::kUnitVol));
-    SetLimits(Alarm1CO2Edit, ulk::CO2SlotAlarm1Limits());
-    SetLimits(Alarm2CO2Edit, ulk::CO2SlotAlarm2Limits());
-    SetLimits(Alarm1O2Edit, ulk::O2AlarmLimits());
-    SetLimits(Alarm2O2Edit, ulk::O2AlarmLimits());
-    SetLimits(Alarm1COEdit, ulk::COAlarmLimits(ulk::kUnitPpm, 1));
-    SetLimits(Alarm2COEdit, ulk::COAlarmLimits(ulk::kUnitPpm, 1));
+    // The H2S limits were set above, before their values.
+    ResetAlarmLimits(false);
     CH4DimensionSelected = 0;
     CODimensionSelected = 0;
     CHEM3DimensionSelected = 0;

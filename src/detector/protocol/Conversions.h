@@ -111,16 +111,13 @@ UnitChangeStep UnitChangeAction(int selectedPosition, int unitField);
 // the old unit. Returns the position the list is to show.
 template <class Convert> int ChangeUnit(int selectedPosition, int &unitField, Convert &&convert)
 {
-    switch (UnitChangeAction(selectedPosition, unitField)) {
-    case UnitChangeStep::Reselect:
+    const UnitChangeStep step = UnitChangeAction(selectedPosition, unitField);
+    if (step == UnitChangeStep::Reselect)
         return unitField;
-    case UnitChangeStep::Unchanged:
-        return selectedPosition;
-    case UnitChangeStep::Convert:
-        break;
+    if (step == UnitChangeStep::Convert) {
+        convert(selectedPosition);
+        unitField = selectedPosition;
     }
-    convert(selectedPosition);
-    unitField = selectedPosition;
     return selectedPosition;
 }
 
