@@ -34,7 +34,9 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -237,6 +239,14 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    using CoefTexts = std::vector<std::string>;
+    using CoefRequestBuilder = ulk::Request (*)(const CoefTexts &texts);
+    // One "Set coef." action: the table's texts into their message, or
+    // "Conversion error!" when a cell is not a number.
+    void SendCoefGrid(const QTableWidget *grid, CoefRequestBuilder build);
+    // The reason a unit change was refused, when it was.
+    void ShowUnitChangeError(const std::optional<QString> &error);
+
     void FormCreate();
     void BuildUi();
     QWidget *BuildSettingsPage();
@@ -252,7 +262,8 @@ private:
     void EntryRemoved();
     void ShowNextAck();
     void AttachLink();
-    void ResetAlarmLimits();
+    // The alarm limits of the units a read-out starts from; the H2S ones only `withH2S`.
+    void ResetAlarmLimits(bool withH2S = true);
     void CloseUnsupported();
     void CloseWindow();
     void ApplyGenerationVisibility();

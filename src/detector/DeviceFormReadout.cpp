@@ -3,6 +3,7 @@
 #include "CoefTables.h"
 #include "ConversionError.h"
 #include "Conversions.h"
+#include "DetectorSettings.h"
 #include "DeviceForm.h"
 #include "FSpinEdit.h"
 #include "SpinEdit.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+
+#include <optional>
 
 namespace
 {
@@ -36,11 +39,6 @@ void SetIndex(QComboBox *combo, int position)
     combo->setCurrentIndex(position >= 0 && position < combo->count() ? position : -1);
 }
 
-bool Bit(std::uint32_t word, std::uint32_t mask)
-{
-    return (word & mask) != 0;
-}
-
 QString Text(const std::string &s)
 {
     return QString::fromStdString(s);
@@ -53,7 +51,7 @@ void TDeviceForm::SetFloat(TFSpinEdit *edit, long double value)
     edit->SetValue(float(value));
 }
 
-void TDeviceForm::ResetAlarmLimits()
+void TDeviceForm::ResetAlarmLimits(bool withH2S)
 {
     SetLimits(Alarm1CH4Edit, ulk::CH4AlarmLimits(ulk::kUnitVol));
     SetLimits(Alarm2CH4Edit, ulk::CH4AlarmLimits(ulk::kUnitVol));
@@ -63,6 +61,8 @@ void TDeviceForm::ResetAlarmLimits()
     SetLimits(Alarm2O2Edit, ulk::O2AlarmLimits());
     SetLimits(Alarm1COEdit, ulk::COAlarmLimits(ulk::kUnitPpm, 1));
     SetLimits(Alarm2COEdit, ulk::COAlarmLimits(ulk::kUnitPpm, 1));
+    if (!withH2S)
+        return;
     SetLimits(Alarm1H2SEdit, ulk::H2SAlarmLimits(ulk::kUnitPpm));
     SetLimits(Alarm2H2SEdit, ulk::H2SAlarmLimits(ulk::kUnitPpm));
 }
@@ -75,9 +75,8 @@ void TDeviceForm::ShowAllInfo()
         CloseUnsupported();
         return;
     }
-    const ulk::TGasSettings &gas = EE.GasSettings;
-    const std::uint8_t *o = gas.OptionFlags;
-    const std::uint32_t flags = gas.Flags;
+    const ulk::DetectorSettings set = ulk::Decode(EE, ulk::GenerationOf(H2S_mode));
+    const ulk::OptionSettings &o = set.Options;
 
     IDEdit->setText(Text(ulk::CPUidToHex(EE.CPUid)));
     VerEdit->setText(Text(ulk::VersionText(EE)));
@@ -94,97 +93,84 @@ void TDeviceForm::ShowAllInfo()
 
     if (H2S_mode) {
         ApplyGenerationVisibility();
-        DisplayType->setChecked(o[ulk::opt::Display] & ulk::opt::DisplayModel2);
-        SetIndex(CODimension, (o[ulk::opt::Display] & ulk::opt::COInMg) ? ulk::kUnitMg : ulk::kUnitPpm);
-        SetIndex(H2SDimension, (o[ulk::opt::Display] & ulk::opt::H2SInMg) ? ulk::kUnitMg : ulk::kUnitPpm);
-        chkCOComboSensor->setChecked(o[ulk::opt::Display] & ulk::opt::COH2SCombo);
-        chkSensAutoZero->setChecked(o[ulk::opt::Sensor] & ulk::opt::AutoZero);
-        MAX5SpinEdit->SetValue(ulk::MaxThresholdShown(o[ulk::opt::MaxThreshold]));
-        if (Bit(flags, ulk::flags::Chem3)) {
-            SetIndex(CO2SensorType, ulk::CO2SensorTypePositionOf(o[ulk::opt::Chem3Gas]));
-            SetIndex(CHEM3Dimension,
-                     (o[ulk::opt::Chem3Gas] & ulk::opt::Chem3InMg) ? ulk::kUnitMg : ulk::kUnitPpm);
+        DisplayType->setChecked(o.DisplayModel2);
+        SetIndex(CODimension, o.COInMg ? ulk::kUnitMg : ulk::kUnitPpm);
+        SetIndex(H2SDimension, o.H2SInMg ? ulk::kUnitMg : ulk::kUnitPpm);
+        chkCOComboSensor->setChecked(o.COH2SCombo);
+        chkSensAutoZero->setChecked(o.AutoZero);
+        MAX5SpinEdit->SetValue(ulk::MaxThresholdShown(o.MaxThreshold));
+        if (set.CustomCell) {
+            SetIndex(CO2SensorType, o.CustomCellGas);
+            SetIndex(CHEM3Dimension, o.Chem3InMg ? ulk::kUnitMg : ulk::kUnitPpm);
         } else {
             SetIndex(CO2SensorType, 0);
         }
-        SetIndex(CH4TypeCombo, o[ulk::opt::CH4Gas]);
-        SetIndex(COTitle, ulk::COTitlePositionOf(gas.OptionFlags));
-        SetIndex(CH4Dimension, (o[ulk::opt::Display] & ulk::opt::CH4InLel) ? ulk::kUnitLel : ulk::kUnitVol);
-        const ulk::Bias h2sBias =
-            ulk::BiasOf(std::uint16_t(o[ulk::opt::H2SBias] | (o[ulk::opt::H2SBias + 1] << 8)));
-        chkBiasPos->setChecked(h2sBias.Negative);
-        SetIndex(H2SBias, h2sBias.Position);
-        const ulk::Bias chemBias =
-            ulk::BiasOf(std::uint16_t(o[ulk::opt::Chem3Bias] | (o[ulk::opt::Chem3Bias + 1] << 8)));
-        chkChem3BiasPos->setChecked(chemBias.Negative);
-        SetIndex(CHEM3Bias, chemBias.Position);
-        SetFloat(CHEM3ZeroLevel, ulk::ZeroLevelShown(o[ulk::opt::Chem3Zero]));
-        SetFloat(COZeroLevel, ulk::ZeroLevelShown(o[ulk::opt::COZero]));
-        SetFloat(H2SZeroLevel, ulk::ZeroLevelShown(o[ulk::opt::H2SZero]));
-        SetFloat(CH4ZeroLevel, ulk::CH4ZeroLevelShown(o[ulk::opt::CH4Zero]));
-        StartUpDelay->SetValue(o[ulk::opt::StartUpDelay]);
-        CHEM3ZeroLevelFilter->SetValue(o[ulk::opt::Chem3ZeroFilter]);
-        COZeroLevelFilter->SetValue(o[ulk::opt::COZeroFilter]);
-        H2SZeroLevelFilter->SetValue(o[ulk::opt::H2SZeroFilter]);
+        SetIndex(CH4TypeCombo, o.CH4Gas);
+        SetIndex(COTitle, o.COTitle);
+        SetIndex(CH4Dimension, o.CH4InLel ? ulk::kUnitLel : ulk::kUnitVol);
+        chkBiasPos->setChecked(o.H2SBias.Negative);
+        SetIndex(H2SBias, o.H2SBias.Position);
+        chkChem3BiasPos->setChecked(o.Chem3Bias.Negative);
+        SetIndex(CHEM3Bias, o.Chem3Bias.Position);
+        SetFloat(CHEM3ZeroLevel, ulk::ZeroLevelShown(o.Chem3Zero));
+        SetFloat(COZeroLevel, ulk::ZeroLevelShown(o.COZero));
+        SetFloat(H2SZeroLevel, ulk::ZeroLevelShown(o.H2SZero));
+        SetFloat(CH4ZeroLevel, ulk::CH4ZeroLevelShown(o.CH4Zero));
+        StartUpDelay->SetValue(o.StartUpDelay);
+        CHEM3ZeroLevelFilter->SetValue(o.Chem3ZeroFilter);
+        COZeroLevelFilter->SetValue(o.COZeroFilter);
+        H2SZeroLevelFilter->SetValue(o.H2SZeroFilter);
         FillCoefGrid(StringGridH2S, ulk::CoefCellTexts(EE.CoefH2S, sep));
         FillCoefGrid(StringGridChem3, ulk::CoefCellTexts(EE.CoefCHEM3, sep));
         // The H2S alarms start from ppm and their first limits, as the others below.
         SetLimits(Alarm1H2SEdit, ulk::H2SAlarmLimits(ulk::kUnitPpm));
         SetLimits(Alarm2H2SEdit, ulk::H2SAlarmLimits(ulk::kUnitPpm));
         H2SDimensionSelected = 0;
-        SetFloat(Alarm1H2SEdit, ulk::H2SAlarmShown(gas.Alarm1.H2S));
-        SetFloat(Alarm2H2SEdit, ulk::H2SAlarmShown(gas.Alarm2.H2S));
-        CheckBoxH2S->setChecked(Bit(flags, ulk::flags::H2S));
+        SetFloat(Alarm1H2SEdit, ulk::H2SAlarmShown(set.Alarm1.H2S));
+        SetFloat(Alarm2H2SEdit, ulk::H2SAlarmShown(set.Alarm2.H2S));
+        CheckBoxH2S->setChecked(set.H2SEnabled);
     } else {
         ApplyGenerationVisibility();
     }
 
     FillCoefGrid(StringGridO2, ulk::CoefO2Texts(EE.CoefO2, sep));
 
-    SetLimits(Alarm1CH4Edit, ulk::CH4AlarmLimits(ulk::kUnitVol));
-    SetLimits(Alarm2CH4Edit, ulk::CH4AlarmLimits(ulk::kUnitVol));
-    SetLimits(Alarm1CO2Edit, ulk::CO2SlotAlarm1Limits());
-    SetLimits(Alarm2CO2Edit, ulk::CO2SlotAlarm2Limits());
-    SetLimits(Alarm1O2Edit, ulk::O2AlarmLimits());
-    SetLimits(Alarm2O2Edit, ulk::O2AlarmLimits());
-    SetLimits(Alarm1COEdit, ulk::COAlarmLimits(ulk::kUnitPpm, 1));
-    SetLimits(Alarm2COEdit, ulk::COAlarmLimits(ulk::kUnitPpm, 1));
+    // The H2S limits were set above, before their values.
+    ResetAlarmLimits(false);
     CH4DimensionSelected = 0;
     CODimensionSelected = 0;
     CHEM3DimensionSelected = 0;
-    SetFloat(Alarm1CH4Edit, ulk::CH4AlarmShown(gas.Alarm1.CH4));
-    SetFloat(Alarm2CH4Edit, ulk::CH4AlarmShown(gas.Alarm2.CH4));
-    SetFloat(Alarm1CO2Edit, ulk::CO2SlotAlarmShown(gas.Alarm1.CO2));
-    SetFloat(Alarm2CO2Edit, ulk::CO2SlotAlarmShown(gas.Alarm2.CO2));
-    SetFloat(Alarm1O2Edit, ulk::O2AlarmShown(gas.Alarm1.O2));
-    SetFloat(Alarm2O2Edit, ulk::O2AlarmShown(gas.Alarm2.O2));
-    Alarm1COEdit->SetValue(ulk::COAlarmShown(gas.Alarm1.CO));
-    Alarm2COEdit->SetValue(ulk::COAlarmShown(gas.Alarm2.CO));
+    SetFloat(Alarm1CH4Edit, ulk::CH4AlarmShown(set.Alarm1.CH4));
+    SetFloat(Alarm2CH4Edit, ulk::CH4AlarmShown(set.Alarm2.CH4));
+    SetFloat(Alarm1CO2Edit, ulk::CO2SlotAlarmShown(set.Alarm1.CO2));
+    SetFloat(Alarm2CO2Edit, ulk::CO2SlotAlarmShown(set.Alarm2.CO2));
+    SetFloat(Alarm1O2Edit, ulk::O2AlarmShown(set.Alarm1.O2));
+    SetFloat(Alarm2O2Edit, ulk::O2AlarmShown(set.Alarm2.O2));
+    Alarm1COEdit->SetValue(ulk::COAlarmShown(set.Alarm1.CO));
+    Alarm2COEdit->SetValue(ulk::COAlarmShown(set.Alarm2.CO));
     CH4DimensionChange();
     CODimensionChange();
     H2SDimensionChange();
     CHEM3DimensionChange();
 
-    BeepDisCheckBox->setChecked(Bit(EE.FlagsSys, ulk::sysflags::BeepOff));
-    DebugInfoCheckBox->setChecked(Bit(EE.FlagsSys, ulk::sysflags::Debug));
+    BeepDisCheckBox->setChecked(set.BeepOff);
+    DebugInfoCheckBox->setChecked(set.Debug);
 
-    CheckBoxCH4->setChecked(Bit(flags, ulk::flags::CH4));
-    CheckBoxCO2->setChecked(Bit(flags, ulk::flags::CO2));
-    CheckBoxO2->setChecked(Bit(flags, ulk::flags::O2));
-    CheckBoxCO->setChecked(Bit(flags, ulk::flags::CO));
+    CheckBoxCH4->setChecked(set.CH4Enabled);
+    CheckBoxCO2->setChecked(set.CO2Enabled);
+    CheckBoxO2->setChecked(set.O2Enabled);
+    CheckBoxCO->setChecked(set.COEnabled);
 
-    if (Bit(flags, ulk::flags::Chem3))
-        SetIndex(CHEM3SensorAMP, ulk::AmplifierPositionOf(o[ulk::opt::Chem3Amp]));
+    if (set.CustomCell)
+        SetIndex(CHEM3SensorAMP, ulk::AmplifierPositionOf(o.Chem3Amp));
     else
         SetIndex(CO2SensorType, 0);
 
-    if (H2S_mode) {
+    if (H2S_mode)
         CheckBoxH2S->setEnabled(true);
-        SetIndex(ComboBoxRangeCO, Bit(flags, ulk::flags::RangeCO) ? 1 : 0);
-        SetIndex(H2SSensorAMP, ulk::AmplifierPositionOf(o[ulk::opt::H2SAmp]));
-    } else {
-        SetIndex(ComboBoxRangeCO, Bit(flags, ulk::flags::BasicRangeCO) ? 1 : 0);
-    }
+    SetIndex(ComboBoxRangeCO, set.RangeCO2000 ? 1 : 0);
+    if (H2S_mode)
+        SetIndex(H2SSensorAMP, ulk::AmplifierPositionOf(o.H2SAmp));
     SetIndex(LangComboBox, EE.LangMode);
 
     for (const auto &listener : FReadoutListeners)
@@ -207,89 +193,56 @@ void TDeviceForm::ApplyGenerationVisibility()
 namespace
 {
 
-// Reads both alarm values of a unit change; a text that is not a number
-// cancels the change.
-template <class Edit, class T> bool ReadPair(Edit *a, Edit *b, T &va, T &vb, QString &error)
+// The unit change of a channel: both thresholds and their limits follow
+// `convert(alarm1, alarm2, newUnit)`. A threshold that is not a number puts
+// the old unit back and gives the reason.
+template <class Edit, class Convert>
+std::optional<QString> ChangeAlarmUnit(QComboBox *units, int &selected, Edit *edit1, Edit *edit2,
+                                       Convert convert)
 {
     try {
-        va = a->Value();
-        vb = b->Value();
-        return true;
+        units->setCurrentIndex(ulk::ChangeUnit(units->currentIndex(), selected, [&](int unit) {
+            const auto a1 = edit1->Value();
+            const auto a2 = edit2->Value();
+            const auto r = convert(a1, a2, unit);
+            SetLimits(edit1, r.Limits);
+            SetLimits(edit2, r.Limits);
+            edit1->SetValue(r.Alarm1);
+            edit2->SetValue(r.Alarm2);
+        }));
+        return std::nullopt;
     } catch (const ulk::ConversionError &e) {
-        error = QString::fromStdString(e.what());
-        return false;
-    }
-}
-
-// The unit change of a channel with decimal thresholds: a lost choice is
-// selected again; a threshold that is not a number puts the old unit back and
-// gives false with the reason; otherwise both thresholds and their limits
-// follow `convert(alarm1, alarm2, newUnit)`.
-template <class Convert>
-bool ChangeFloatUnit(QComboBox *units, int &selected, TFSpinEdit *edit1, TFSpinEdit *edit2, Convert convert,
-                     QString &error)
-{
-    const int pos = units->currentIndex();
-    switch (ulk::UnitChangeAction(pos, selected)) {
-    case ulk::UnitChangeStep::Reselect:
         units->setCurrentIndex(selected);
-        return true;
-    case ulk::UnitChangeStep::Unchanged:
-        return true;
-    case ulk::UnitChangeStep::Convert:
-        break;
+        return QString::fromStdString(e.what());
     }
-    float a1 = 0, a2 = 0;
-    if (!ReadPair(edit1, edit2, a1, a2, error)) {
-        units->setCurrentIndex(selected);
-        return false;
-    }
-    const ulk::FloatAlarms r = convert(a1, a2, pos);
-    SetLimits(edit1, r.Limits);
-    SetLimits(edit2, r.Limits);
-    edit1->SetValue(r.Alarm1);
-    edit2->SetValue(r.Alarm2);
-    selected = pos;
-    return true;
 }
 
 } // namespace
 
+void TDeviceForm::ShowUnitChangeError(const std::optional<QString> &error)
+{
+    if (error)
+        ShowMessage(QMessageBox::Critical, *error);
+}
+
 void TDeviceForm::CH4DimensionChange()
 {
-    QString error;
-    if (!ChangeFloatUnit(CH4Dimension, CH4DimensionSelected, Alarm1CH4Edit, Alarm2CH4Edit, ulk::CH4UnitChange,
-                         error))
-        ShowMessage(QMessageBox::Critical, error);
+    ShowUnitChangeError(ChangeAlarmUnit(CH4Dimension, CH4DimensionSelected, Alarm1CH4Edit, Alarm2CH4Edit,
+                                        ulk::CH4UnitChange));
 }
 
 void TDeviceForm::CODimensionChange()
 {
-    const int pos = CODimension->currentIndex();
-    switch (ulk::UnitChangeAction(pos, CODimensionSelected)) {
-    case ulk::UnitChangeStep::Reselect:
-        CODimension->setCurrentIndex(CODimensionSelected);
-        return;
-    case ulk::UnitChangeStep::Unchanged:
-        return;
-    case ulk::UnitChangeStep::Convert:
-        break;
-    }
-    const ulk::IntAlarms r = ulk::COUnitChange(Alarm1COEdit->Value(), Alarm2COEdit->Value(), pos,
-                                               ulk::COTitleFactor(COTitle->currentIndex()));
-    SetLimits(Alarm1COEdit, r.Limits);
-    SetLimits(Alarm2COEdit, r.Limits);
-    Alarm1COEdit->SetValue(r.Alarm1);
-    Alarm2COEdit->SetValue(r.Alarm2);
-    CODimensionSelected = pos;
+    const long double factor = ulk::COTitleFactor(COTitle->currentIndex());
+    ShowUnitChangeError(ChangeAlarmUnit(
+        CODimension, CODimensionSelected, Alarm1COEdit, Alarm2COEdit,
+        [factor](int a1, int a2, int unit) { return ulk::COUnitChange(a1, a2, unit, factor); }));
 }
 
 void TDeviceForm::H2SDimensionChange()
 {
-    QString error;
-    if (!ChangeFloatUnit(H2SDimension, H2SDimensionSelected, Alarm1H2SEdit, Alarm2H2SEdit, ulk::H2SUnitChange,
-                         error))
-        ShowMessage(QMessageBox::Critical, error);
+    ShowUnitChangeError(ChangeAlarmUnit(H2SDimension, H2SDimensionSelected, Alarm1H2SEdit, Alarm2H2SEdit,
+                                        ulk::H2SUnitChange));
 }
 
 void TDeviceForm::CHEM3DimensionChange()
@@ -297,12 +250,7 @@ void TDeviceForm::CHEM3DimensionChange()
     if (CO2SensorType->currentIndex() == 0)
         return;
     const long double factor = ulk::CustomCellFactor(CO2SensorType->currentIndex());
-    QString error;
-    if (!ChangeFloatUnit(
-            CHEM3Dimension, CHEM3DimensionSelected, Alarm1CO2Edit, Alarm2CO2Edit,
-            [factor](float a1, float a2, int unit) {
-                return ulk::CustomCellUnitChange(a1, a2, unit, factor);
-            },
-            error))
-        ShowMessage(QMessageBox::Critical, error);
+    ShowUnitChangeError(ChangeAlarmUnit(
+        CHEM3Dimension, CHEM3DimensionSelected, Alarm1CO2Edit, Alarm2CO2Edit,
+        [factor](float a1, float a2, int unit) { return ulk::CustomCellUnitChange(a1, a2, unit, factor); }));
 }

@@ -137,70 +137,51 @@ void TDeviceForm::CommitGridEdits()
     }
 }
 
+void TDeviceForm::SendCoefGrid(const QTableWidget *grid, CoefRequestBuilder build)
+{
+    CommitGridEdits();
+    ulk::Request request;
+    try {
+        request = build(CoefGridTexts(grid));
+    } catch (const ulk::ConversionError &) {
+        ShowMessage(QMessageBox::Critical, tr("Conversion error!"));
+        return;
+    }
+    SendPacket(request);
+}
+
 namespace
 {
 
-template <class Record, class FromTexts, class MakeRequest>
-bool BuildCoefRequest(const QTableWidget *grid, FromTexts fromTexts, MakeRequest makeRequest,
-                      ulk::Request &out)
+ulk::Request CoefO2Message(const std::vector<std::string> &texts)
 {
-    try {
-        const Record coef = fromTexts(CoefGridTexts(grid));
-        out = makeRequest(coef);
-        return true;
-    } catch (const ulk::ConversionError &) {
-        return false;
-    }
+    return ulk::WriteCoefO2Request(ulk::CoefO2FromTexts(texts));
+}
+
+// The CO, H2S and CHEM3 tables share one layout and differ in their code.
+template <ulk::Request (*Write)(const ulk::TAICoefCO &)>
+ulk::Request CoefCellMessage(const std::vector<std::string> &texts)
+{
+    return Write(ulk::CoefCellFromTexts(texts));
 }
 
 } // namespace
 
 void TDeviceForm::ActionSetCoefO2Execute()
 {
-    CommitGridEdits();
-    ulk::Request request;
-    if (!BuildCoefRequest<ulk::TAICoefO2>(StringGridO2, ulk::CoefO2FromTexts, ulk::WriteCoefO2Request,
-                                          request)) {
-        ShowMessage(QMessageBox::Critical, tr("Conversion error!"));
-        return;
-    }
-    SendPacket(request);
+    SendCoefGrid(StringGridO2, CoefO2Message);
 }
-
 void TDeviceForm::ActionSetCoefCOExecute()
 {
-    CommitGridEdits();
-    ulk::Request request;
-    if (!BuildCoefRequest<ulk::TAICoefCO>(StringGridCO, ulk::CoefCellFromTexts, ulk::WriteCoefCORequest,
-                                          request)) {
-        ShowMessage(QMessageBox::Critical, tr("Conversion error!"));
-        return;
-    }
-    SendPacket(request);
+    SendCoefGrid(StringGridCO, CoefCellMessage<ulk::WriteCoefCORequest>);
 }
-
 void TDeviceForm::ActionSetCoefH2SExecute()
 {
-    CommitGridEdits();
-    ulk::Request request;
-    if (!BuildCoefRequest<ulk::TAICoefH2S>(StringGridH2S, ulk::CoefCellFromTexts, ulk::WriteCoefH2SRequest,
-                                           request)) {
-        ShowMessage(QMessageBox::Critical, tr("Conversion error!"));
-        return;
-    }
-    SendPacket(request);
+    SendCoefGrid(StringGridH2S, CoefCellMessage<ulk::WriteCoefH2SRequest>);
 }
-
 void TDeviceForm::ActionSetCoefCHEM3Execute()
 {
-    CommitGridEdits();
-    ulk::Request request;
-    if (!BuildCoefRequest<ulk::TAICoefCHEM3>(StringGridChem3, ulk::CoefCellFromTexts,
-                                             ulk::WriteCoefCHEM3Request, request)) {
-        ShowMessage(QMessageBox::Critical, tr("Conversion error!"));
-        return;
-    }
-    SendPacket(request);
+    SendCoefGrid(StringGridChem3, CoefCellMessage<ulk::WriteCoefCHEM3Request>);
 }
 
 void TDeviceForm::btnDefaultPressO2Click()

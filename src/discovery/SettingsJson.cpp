@@ -1,6 +1,7 @@
 #include "SettingsJson.h"
 
 #include "Catalogue.h"
+#include "DetectorSettings.h"
 #include "Options.h"
 #include "TextHelpers.h"
 
@@ -102,44 +103,40 @@ QString Item(std::string_view item)
     return QString::fromUtf8(item.data(), qsizetype(item.size()));
 }
 
-QJsonObject BiasJson(std::uint16_t word)
+QJsonObject BiasJson(const Bias &b)
 {
-    const Bias b = BiasOf(word);
     return QJsonObject{{"level", Item(kBiasItems[std::size_t(b.Position)])}, {"negative", b.Negative}};
 }
 
-QJsonObject OptionFlagsJson(const std::uint8_t (&of)[40])
+QJsonObject OptionFlagsJson(const OptionSettings &s)
 {
-    auto bit = [&](int byte, std::uint8_t mask) { return (of[byte] & mask) != 0; };
-    auto word = [&](int byte) { return std::uint16_t(of[byte] | (of[byte + 1] << 8)); };
     QJsonObject o;
-    o.insert("CHEM3Amplifier", Item(kAmplifierItems[std::size_t(AmplifierPositionOf(of[opt::Chem3Amp]))]));
-    o.insert("H2SAmplifier", Item(kAmplifierItems[std::size_t(AmplifierPositionOf(of[opt::H2SAmp]))]));
-    o.insert("DisplayModel2", bit(opt::Display, opt::DisplayModel2));
-    o.insert("COInMg", bit(opt::Display, opt::COInMg));
-    o.insert("H2SInMg", bit(opt::Display, opt::H2SInMg));
-    o.insert("CH4InLEL", bit(opt::Display, opt::CH4InLel));
-    o.insert("COH2SCombination", bit(opt::Display, opt::COH2SCombo));
-    const std::uint8_t ch4Gas = of[opt::CH4Gas];
-    o.insert("CH4Gas", ch4Gas < kCH4TypeItems.size() ? QJsonValue(Item(kCH4TypeItems[ch4Gas]))
-                                                     : QJsonValue(int(ch4Gas)));
-    o.insert("COGas", Item(kCOTitleItems[std::size_t(COTitlePositionOf(of))]));
-    o.insert("AutoZero", bit(opt::Sensor, opt::AutoZero));
-    o.insert("H2SBias", BiasJson(word(opt::H2SBias)));
-    o.insert("CHEM3Bias", BiasJson(word(opt::Chem3Bias)));
-    const int chem3 = CO2SensorTypePositionOf(of[opt::Chem3Gas]);
-    o.insert("CHEM3Gas", chem3 > 0 ? QJsonValue(Item(kCO2SensorTypeItems[std::size_t(chem3)]))
-                                   : QJsonValue(QJsonValue::Null));
-    o.insert("CHEM3InMg", bit(opt::Chem3Gas, opt::Chem3InMg));
-    o.insert("COZero", of[opt::COZero]);
-    o.insert("CHEM3Zero", of[opt::Chem3Zero]);
-    o.insert("StartUpDelay", of[opt::StartUpDelay]);
-    o.insert("H2SZero", of[opt::H2SZero]);
-    o.insert("CHEM3ZeroFilter", of[opt::Chem3ZeroFilter]);
-    o.insert("COZeroFilter", of[opt::COZeroFilter]);
-    o.insert("H2SZeroFilter", of[opt::H2SZeroFilter]);
-    o.insert("CH4Zero", of[opt::CH4Zero]);
-    o.insert("MaxThreshold", of[opt::MaxThreshold]);
+    o.insert("CHEM3Amplifier", Item(kAmplifierItems[std::size_t(AmplifierPositionOf(s.Chem3Amp))]));
+    o.insert("H2SAmplifier", Item(kAmplifierItems[std::size_t(AmplifierPositionOf(s.H2SAmp))]));
+    o.insert("DisplayModel2", s.DisplayModel2);
+    o.insert("COInMg", s.COInMg);
+    o.insert("H2SInMg", s.H2SInMg);
+    o.insert("CH4InLEL", s.CH4InLel);
+    o.insert("COH2SCombination", s.COH2SCombo);
+    o.insert("CH4Gas", s.CH4Gas < kCH4TypeItems.size() ? QJsonValue(Item(kCH4TypeItems[s.CH4Gas]))
+                                                       : QJsonValue(int(s.CH4Gas)));
+    o.insert("COGas", Item(kCOTitleItems[std::size_t(s.COTitle)]));
+    o.insert("AutoZero", s.AutoZero);
+    o.insert("H2SBias", BiasJson(s.H2SBias));
+    o.insert("CHEM3Bias", BiasJson(s.Chem3Bias));
+    o.insert("CHEM3Gas", s.CustomCellGas > 0
+                             ? QJsonValue(Item(kCO2SensorTypeItems[std::size_t(s.CustomCellGas)]))
+                             : QJsonValue(QJsonValue::Null));
+    o.insert("CHEM3InMg", s.Chem3InMg);
+    o.insert("COZero", s.COZero);
+    o.insert("CHEM3Zero", s.Chem3Zero);
+    o.insert("StartUpDelay", s.StartUpDelay);
+    o.insert("H2SZero", s.H2SZero);
+    o.insert("CHEM3ZeroFilter", s.Chem3ZeroFilter);
+    o.insert("COZeroFilter", s.COZeroFilter);
+    o.insert("H2SZeroFilter", s.H2SZeroFilter);
+    o.insert("CH4Zero", s.CH4Zero);
+    o.insert("MaxThreshold", s.MaxThreshold);
     return o;
 }
 
@@ -178,7 +175,7 @@ QJsonObject SettingsJson(const SettingsAnswer &answer)
     o.insert("Alarm1", AlarmJson(e.GasSettings.Alarm1, ext));
     o.insert("Alarm2", AlarmJson(e.GasSettings.Alarm2, ext));
     if (ext)
-        o.insert("OptionFlags", OptionFlagsJson(e.GasSettings.OptionFlags));
+        o.insert("OptionFlags", OptionFlagsJson(Decode(e, Generation::Extended).Options));
     o.insert("CoefO2", CoefO2Json(e.CoefO2));
     o.insert("CoefCO", CoefCellJson(e.CoefCO));
     if (ext) {

@@ -2,6 +2,7 @@
 
 #include "CoefRows.h"
 #include "ConversionError.h"
+#include "DetectorSettings.h"
 #include "GasSettingsMessage.h"
 #include "Options.h"
 
@@ -81,14 +82,29 @@ void InitialAlarmLimits(TPresetState &s, bool withH2S)
         s.Alarm1H2S.Limits = s.Alarm2H2S.Limits = H2SAlarmLimits(kUnitPpm);
 }
 
-// The list position of an amplifier code; nothing selected for a code the
-// list does not offer (the gas message then keeps the byte as read).
-int AmplifierSelectionOf(uint8_t code)
+float Read(const TFloatSpin &spin)
 {
-    for (std::size_t i = 0; i < kAmplifierCodes.size(); ++i)
-        if (kAmplifierCodes[i] == code)
-            return int(i);
-    return kNoSelection;
+    return spin.Get();
+}
+int Read(const TIntSpin &spin)
+{
+    return spin.Value;
+}
+
+// Both thresholds of a channel into the unit its list selects; returns the
+// position the list shows afterwards. Throws ConversionError, the list then
+// keeping the unit picked.
+template <class Spin, class Convert>
+int ChangeAlarmUnit(int selected, int &unitField, Spin &alarm1, Spin &alarm2, Convert convert)
+{
+    return ChangeUnit(selected, unitField, [&](int unit) {
+        const auto a1 = Read(alarm1);
+        const auto a2 = Read(alarm2);
+        const auto r = convert(a1, a2, unit);
+        alarm1.Limits = alarm2.Limits = r.Limits;
+        alarm1.Set(r.Alarm1);
+        alarm2.Set(r.Alarm2);
+    });
 }
 
 } // namespace
@@ -156,8 +172,8 @@ TPresetState TPresetState::Created(LocalTime now)
 
 void TPresetState::ShowReadout(const TAllInfo &ee, bool h2sMode, char sep)
 {
-    const TGasSettings &g = ee.GasSettings;
-    const uint8_t *o = g.OptionFlags;
+    const DetectorSettings set = Decode(ee, GenerationOf(h2sMode));
+    const OptionSettings &o = set.Options;
 
     DeviceNum.Set(ee.DeviceNum);
     LogPeriod.Set(ee.LogPeriod);
@@ -176,59 +192,50 @@ void TPresetState::ShowReadout(const TAllInfo &ee, bool h2sMode, char sep)
         H2SDimensionSelected = 0;
 
     if (h2sMode) {
-        const uint8_t display = o[opt::Display];
-        DisplayModel2 = display & opt::DisplayModel2;
-        CODimension = (display & opt::COInMg) ? kUnitMg : kUnitPpm;
-        H2SDimension = (display & opt::H2SInMg) ? kUnitMg : kUnitPpm;
-        COComboSensor = display & opt::COH2SCombo;
-        CH4Dimension = (display & opt::CH4InLel) ? kUnitLel : kUnitVol;
-        if (display & opt::COGasNO)
-            COTitle = 1;
-        else if (display & opt::COGasNO2)
-            COTitle = 2;
-        else if (display & opt::COGasSO2)
-            COTitle = 3;
-        else
-            COTitle = 0;
-        SensAutoZero = o[opt::Sensor] & opt::AutoZero;
+        DisplayModel2 = o.DisplayModel2;
+        CODimension = o.COInMg ? kUnitMg : kUnitPpm;
+        H2SDimension = o.H2SInMg ? kUnitMg : kUnitPpm;
+        COComboSensor = o.COH2SCombo;
+        CH4Dimension = o.CH4InLel ? kUnitLel : kUnitVol;
+        // H2S and NH3 are not in this window's list: they show as CO.
+        COTitle = InRange(o.COTitle, int(kPresetCOTitleItems.size())) ? o.COTitle : 0;
+        SensAutoZero = o.AutoZero;
         // A gas this list does not offer leaves nothing selected; the gas
         // message then keeps the byte as read.
-        CH4Type = InRange(o[opt::CH4Gas], 3) ? int(o[opt::CH4Gas]) : kNoSelection;
-        CO2SensorType = (g.Flags & flags::Chem3) ? 1 : 0;
-        const Bias h2sBias = BiasOf(uint16_t(o[opt::H2SBias] | (o[opt::H2SBias + 1] << 8)));
-        H2SBias = h2sBias.Position;
-        H2SBiasNegative = h2sBias.Negative;
-        const Bias chem3Bias = BiasOf(uint16_t(o[opt::Chem3Bias] | (o[opt::Chem3Bias + 1] << 8)));
-        CHEM3Bias = chem3Bias.Position;
-        Chem3BiasNegative = chem3Bias.Negative;
+        CH4Type = InRange(o.CH4Gas, int(kPresetCH4TypeItems.size())) ? int(o.CH4Gas) : kNoSelection;
+        CO2SensorType = set.CustomCell ? 1 : 0;
+        H2SBias = o.H2SBias.Position;
+        H2SBiasNegative = o.H2SBias.Negative;
+        CHEM3Bias = o.Chem3Bias.Position;
+        Chem3BiasNegative = o.Chem3Bias.Negative;
         // The amplifiers show what the detector has, so a run writes them
         // back unchanged unless the operator picks another one.
-        H2SSensorAMP = AmplifierSelectionOf(o[opt::H2SAmp]);
-        CHEM3SensorAMP = AmplifierSelectionOf(o[opt::Chem3Amp]);
+        H2SSensorAMP = AmplifierSelectionOf(o.H2SAmp);
+        CHEM3SensorAMP = AmplifierSelectionOf(o.Chem3Amp);
         CoefH2S = ToQStrings(CoefCellTexts(ee.CoefH2S, sep));
-        Alarm1H2S.Set(float(g.Alarm1.H2S / 10.0L));
-        Alarm2H2S.Set(float(g.Alarm2.H2S / 10.0L));
-        H2SEnabled = g.Flags & flags::H2S;
+        Alarm1H2S.Set(float(set.Alarm1.H2S / 10.0L));
+        Alarm2H2S.Set(float(set.Alarm2.H2S / 10.0L));
+        H2SEnabled = set.H2SEnabled;
     }
 
-    Alarm1CH4.Set(float(g.Alarm1.CH4 / 100.0L));
-    Alarm2CH4.Set(float(g.Alarm2.CH4 / 100.0L));
-    Alarm1CO2.Set(float(g.Alarm1.CO2 / 100.0L));
-    Alarm2CO2.Set(float(g.Alarm2.CO2 / 100.0L));
-    Alarm1O2.Set(float(g.Alarm1.O2 / 10.0L));
-    Alarm2O2.Set(float(g.Alarm2.O2 / 10.0L));
-    Alarm1CO.Set(g.Alarm1.CO);
-    Alarm2CO.Set(g.Alarm2.CO);
+    Alarm1CH4.Set(float(set.Alarm1.CH4 / 100.0L));
+    Alarm2CH4.Set(float(set.Alarm2.CH4 / 100.0L));
+    Alarm1CO2.Set(float(set.Alarm1.CO2 / 100.0L));
+    Alarm2CO2.Set(float(set.Alarm2.CO2 / 100.0L));
+    Alarm1O2.Set(float(set.Alarm1.O2 / 10.0L));
+    Alarm2O2.Set(float(set.Alarm2.O2 / 10.0L));
+    Alarm1CO.Set(set.Alarm1.CO);
+    Alarm2CO.Set(set.Alarm2.CO);
 
     CH4DimensionChange();
     CODimensionChange();
     H2SDimensionChange();
 
-    CH4Enabled = g.Flags & flags::CH4;
-    CO2Enabled = g.Flags & flags::CO2;
-    O2Enabled = g.Flags & flags::O2;
-    COEnabled = g.Flags & flags::CO;
-    RangeCO = (g.Flags & (h2sMode ? flags::RangeCO : flags::BasicRangeCO)) ? 1 : 0;
+    CH4Enabled = set.CH4Enabled;
+    CO2Enabled = set.CO2Enabled;
+    O2Enabled = set.O2Enabled;
+    COEnabled = set.COEnabled;
+    RangeCO = set.RangeCO2000 ? 1 : 0;
     if (InRange(ee.LangMode, 3))
         Language = ee.LangMode;
 }
@@ -267,56 +274,19 @@ void TPresetState::ApplyChoices(const TPresetChoices &c)
 
 void TPresetState::CH4DimensionChange()
 {
-    switch (UnitChangeAction(CH4Dimension, CH4DimensionSelected)) {
-    case UnitChangeStep::Reselect:
-        CH4Dimension = CH4DimensionSelected;
-        return;
-    case UnitChangeStep::Unchanged:
-        return;
-    case UnitChangeStep::Convert:
-        break;
-    }
-    const FloatAlarms r = CH4UnitChange(Alarm1CH4.Get(), Alarm2CH4.Get(), CH4Dimension);
-    Alarm1CH4.Limits = Alarm2CH4.Limits = r.Limits;
-    Alarm1CH4.Set(r.Alarm1);
-    Alarm2CH4.Set(r.Alarm2);
-    CH4DimensionSelected = CH4Dimension;
+    CH4Dimension = ChangeAlarmUnit(CH4Dimension, CH4DimensionSelected, Alarm1CH4, Alarm2CH4, CH4UnitChange);
 }
 
 void TPresetState::CODimensionChange()
 {
-    switch (UnitChangeAction(CODimension, CODimensionSelected)) {
-    case UnitChangeStep::Reselect:
-        CODimension = CODimensionSelected;
-        return;
-    case UnitChangeStep::Unchanged:
-        return;
-    case UnitChangeStep::Convert:
-        break;
-    }
-    const IntAlarms r = COUnitChange(Alarm1CO.Value, Alarm2CO.Value, CODimension, kPresetCOFactor);
-    Alarm1CO.Limits = Alarm2CO.Limits = r.Limits;
-    Alarm1CO.Set(r.Alarm1);
-    Alarm2CO.Set(r.Alarm2);
-    CODimensionSelected = CODimension;
+    CODimension =
+        ChangeAlarmUnit(CODimension, CODimensionSelected, Alarm1CO, Alarm2CO,
+                        [](int a1, int a2, int unit) { return COUnitChange(a1, a2, unit, kPresetCOFactor); });
 }
 
 void TPresetState::H2SDimensionChange()
 {
-    switch (UnitChangeAction(H2SDimension, H2SDimensionSelected)) {
-    case UnitChangeStep::Reselect:
-        H2SDimension = H2SDimensionSelected;
-        return;
-    case UnitChangeStep::Unchanged:
-        return;
-    case UnitChangeStep::Convert:
-        break;
-    }
-    const FloatAlarms r = H2SUnitChange(Alarm1H2S.Get(), Alarm2H2S.Get(), H2SDimension);
-    Alarm1H2S.Limits = Alarm2H2S.Limits = r.Limits;
-    Alarm1H2S.Set(r.Alarm1);
-    Alarm2H2S.Set(r.Alarm2);
-    H2SDimensionSelected = H2SDimension;
+    H2SDimension = ChangeAlarmUnit(H2SDimension, H2SDimensionSelected, Alarm1H2S, Alarm2H2S, H2SUnitChange);
 }
 
 void TPresetState::ApplyPreset(const TPresetDoc &d, bool h2sMode)
@@ -378,7 +348,7 @@ TPresetDoc TPresetState::ToPreset(bool h2sMode) const
     return d;
 }
 
-bool TPresetState::AlarmOrderValid() const
+GasSettingsControls TPresetState::GasControls(bool withH2S) const
 {
     GasSettingsControls c;
     c.CH4Alarm1 = Alarm1CH4.Get();
@@ -389,10 +359,40 @@ bool TPresetState::AlarmOrderValid() const
     c.O2Alarm2 = Alarm2O2.Get();
     c.COAlarm1 = Alarm1CO.Value;
     c.COAlarm2 = Alarm2CO.Value;
-    c.H2SAlarm1 = Alarm1H2S.Get();
-    c.H2SAlarm2 = Alarm2H2S.Get();
+    if (withH2S) {
+        c.H2SAlarm1 = Alarm1H2S.Get();
+        c.H2SAlarm2 = Alarm2H2S.Get();
+    }
+    // The values are in the units the edits hold them in.
+    c.CH4Unit = CH4DimensionSelected;
+    c.COUnit = CODimensionSelected;
+    c.H2SUnit = H2SDimensionSelected;
+    c.CO2SensorType = CO2SensorType;
+    // A title beyond this window's list goes out as a typed name.
+    c.COTitle = InRange(COTitle, int(kPresetCOTitleItems.size())) ? COTitle : kNoSelection;
+    c.CH4Enabled = CH4Enabled;
+    c.CO2Enabled = CO2Enabled;
+    c.O2Enabled = O2Enabled;
+    c.COEnabled = COEnabled;
+    c.H2SEnabled = H2SEnabled;
+    c.RangeCO = RangeCO;
+    c.Chem3Amp = CHEM3SensorAMP;
+    c.H2SAmp = H2SSensorAMP;
+    c.DisplayModel2 = DisplayModel2;
+    c.COH2SCombo = COComboSensor;
+    c.AutoZero = SensAutoZero;
+    c.CH4Type = CH4Type;
+    c.H2SBias = H2SBias;
+    c.H2SBiasNegative = H2SBiasNegative;
+    c.Chem3Bias = CHEM3Bias;
+    c.Chem3BiasNegative = Chem3BiasNegative;
     c.Language = Language < 0 ? 0 : Language;
-    return ulk::AlarmOrderValid(c);
+    return c;
+}
+
+bool TPresetState::AlarmOrderValid() const
+{
+    return ulk::AlarmOrderValid(GasControls(true));
 }
 
 } // namespace ulk

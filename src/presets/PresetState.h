@@ -5,6 +5,7 @@
 // (read-out, unit changes, reading and writing presets, default sets) and
 // shows the result; ulkctl runs the same functions without a window.
 #include "Conversions.h"
+#include "GasSettingsMessage.h"
 #include "PresetDocument.h"
 #include "Records.h"
 #include "TextHelpers.h"
@@ -68,6 +69,15 @@ struct TPresetChoices {
 
 // Factor of CO in the preset window, whatever gas title is selected.
 constexpr long double kPresetCOFactor = 1.1644L;
+// The gas message of this window: it has no controls for the custom cell's
+// gas and unit nor for the sensor tuning, and its lists keep a code they do
+// not offer.
+constexpr GasMessageParams kPresetGasMessage{.CO2SlotInHundredths = true,
+                                             .CustomCellOnlyForNO = true,
+                                             .FixedCOFactor = kPresetCOFactor,
+                                             .WriteCustomCellGas = false,
+                                             .UnselectedKeepsByte = true,
+                                             .WriteSensorTuning = false};
 constexpr int kPresetO2Rows = 19;
 constexpr int kPresetCellRows = 14;
 
@@ -140,6 +150,11 @@ struct TPresetState {
     // extended detector). Throws ConversionError for an alarm text that is
     // not a number.
     TPresetDoc ToPreset(bool h2sMode) const;
+
+    // The values the gas message is built from; the H2S thresholds are read
+    // only with `withH2S`. Throws ConversionError for an alarm text that is
+    // not a number.
+    GasSettingsControls GasControls(bool withH2S) const;
 
     // Alarm 2 not below alarm 1 (CH4, CO, custom, H2S); O2 the other way
     // round unless the language is Russian. Throws ConversionError.

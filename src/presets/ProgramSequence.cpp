@@ -25,9 +25,6 @@ std::vector<std::string> ToStd(const std::vector<QString> &texts)
     return out;
 }
 
-// The custom channel is programmed as a custom cell only for "NO".
-constexpr int kSensorTypeNO = 1;
-
 } // namespace
 
 QString StepCaption(TSendSteps step)
@@ -64,94 +61,7 @@ QString StepErrorText()
 
 Request PresetGasRequest(const TPresetState &s, TAllInfo &ee, bool extended)
 {
-    uint8_t *eo = ee.GasSettings.OptionFlags;
-    // An amplifier list with nothing selected (a code it does not offer)
-    // keeps the byte as read.
-    if (s.CO2Enabled && (s.CO2SensorType != kSensorTypeNO || s.CHEM3SensorAMP >= 0))
-        eo[opt::Chem3Amp] = s.CO2SensorType == kSensorTypeNO ? AmplifierCodeOf(s.CHEM3SensorAMP) : 0;
-    if (extended && s.H2SEnabled && s.H2SSensorAMP >= 0)
-        eo[opt::H2SAmp] = AmplifierCodeOf(s.H2SSensorAMP);
-
-    TAIAlarm a1{}, a2{};
-    a1.CH4 = CH4AlarmStored(s.Alarm1CH4.Get(), s.CH4DimensionSelected);
-    a2.CH4 = CH4AlarmStored(s.Alarm2CH4.Get(), s.CH4DimensionSelected);
-    // The custom channel in hundredths, whatever its sensor type.
-    a1.CO2 = uint16_t(Round(static_cast<long double>(s.Alarm1CO2.Get()) * 100));
-    a2.CO2 = uint16_t(Round(static_cast<long double>(s.Alarm2CO2.Get()) * 100));
-    a1.O2 = O2AlarmStored(s.Alarm1O2.Get());
-    a2.O2 = O2AlarmStored(s.Alarm2O2.Get());
-    a1.CO = COAlarmStored(s.Alarm1CO.Value, s.CODimensionSelected, kPresetCOFactor);
-    a2.CO = COAlarmStored(s.Alarm2CO.Value, s.CODimensionSelected, kPresetCOFactor);
-
-    uint32_t f = 0;
-    if (s.CH4Enabled)
-        f |= flags::CH4;
-    if (s.CO2Enabled) {
-        f |= flags::CO2;
-        if (s.CO2SensorType == kSensorTypeNO)
-            f |= flags::Chem3;
-    }
-    if (s.O2Enabled)
-        f |= flags::O2;
-    if (s.COEnabled)
-        f |= flags::CO;
-    if (extended && s.H2SEnabled)
-        f |= flags::H2S;
-    if (s.RangeCO == 1)
-        f |= extended ? flags::RangeCO : flags::BasicRangeCO;
-
-    if (!extended)
-        return WriteBasicGasSettingsRequest(a1, a2, f);
-
-    TGasSettings g = ee.GasSettings;
-    a1.H2S = H2SAlarmStored(s.Alarm1H2S.Get(), s.H2SDimensionSelected);
-    a2.H2S = H2SAlarmStored(s.Alarm2H2S.Get(), s.H2SDimensionSelected);
-    g.Alarm1 = a1;
-    g.Alarm2 = a2;
-    g.Flags = f;
-
-    uint8_t *o = g.OptionFlags;
-    uint8_t display = 0;
-    if (s.DisplayModel2)
-        display |= opt::DisplayModel2;
-    if (s.CODimensionSelected == kUnitMg)
-        display |= opt::COInMg;
-    if (s.H2SDimensionSelected == kUnitMg)
-        display |= opt::H2SInMg;
-    switch (s.COTitle) {
-    case 0:
-        break;
-    case 1:
-        display |= opt::COGasNO;
-        break;
-    case 2:
-        display |= opt::COGasNO2;
-        break;
-    case 3:
-        display |= opt::COGasSO2;
-        break;
-    default: // no title selected
-        display |= opt::COGasNO | opt::COGasNO2 | opt::COGasSO2;
-        break;
-    }
-    if (s.CH4DimensionSelected == kUnitLel)
-        display |= opt::CH4InLel;
-    if (s.COComboSensor)
-        display |= opt::COH2SCombo;
-    o[opt::Display] = display;
-    // A gas type the list does not offer (nothing selected) is kept as read.
-    if (s.CH4Type >= 0)
-        o[opt::CH4Gas] = uint8_t(s.CH4Type);
-    o[opt::Sensor] = s.SensAutoZero ? 1 : 0;
-    const uint16_t h2sBias = BiasWordOf(s.H2SBias, s.H2SBiasNegative);
-    const uint16_t chem3Bias = BiasWordOf(s.CHEM3Bias, s.Chem3BiasNegative);
-    o[opt::H2SBias] = uint8_t(h2sBias & 0xFF);
-    o[opt::H2SBias + 1] = uint8_t(h2sBias >> 8);
-    o[opt::Chem3Bias] = uint8_t(chem3Bias & 0xFF);
-    o[opt::Chem3Bias + 1] = uint8_t(chem3Bias >> 8);
-    // None of this window's CO gas titles is H2S.
-    o[opt::Chem3Gas] &= uint8_t(~opt::COGasH2S);
-    return WriteGasSettingsRequest(g);
+    return GasSettingsRequest(s.GasControls(extended), ee, extended, kPresetGasMessage);
 }
 
 Request PresetCoefO2Request(const std::vector<QString> &texts, bool batteryCapacity1850)

@@ -356,6 +356,27 @@ TEST(PresetGasMessage, ExtendedCustomNOWithAmplifier14k)
     EXPECT_EQ(+g.OptionFlags[0], 0);
 }
 
+TEST(PresetGasMessage, COTitleBeyondTheListGoesOutAsATypedName)
+{
+    // The detector window's H2S and NH3 titles are not in this window's
+    // list: read out they show as CO; set anyway they write no gas of their own.
+    TAllInfo ee = sim::DefaultSettings(sim::DetectorConfig{true, 1});
+    ee.GasSettings.OptionFlags[opt::Chem3Gas] = opt::COGasH2S;
+    TPresetState s = TPresetState::Created(kNow);
+    s.ShowReadout(ee, true, '.');
+    EXPECT_EQ(s.COTitle, 0);
+    for (const int title : {4, 5, kNoSelection}) {
+        s.COTitle = title;
+        s.SensAutoZero = true;
+        TAllInfo copy = ee;
+        TGasSettings g;
+        std::memcpy(&g, PresetGasRequest(s, copy, true).Payload.data(), sizeof g);
+        EXPECT_EQ(g.OptionFlags[opt::Display] & 0x38, 0x38) << title;
+        EXPECT_EQ(+g.OptionFlags[opt::Sensor], +opt::AutoZero) << title;
+        EXPECT_EQ(g.OptionFlags[opt::Chem3Gas] & opt::COGasH2S, 0) << title;
+    }
+}
+
 TEST(PresetGasMessage, BasicLayoutAndCH4InLel)
 {
     TAllInfo ee{};

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 using namespace ulk;
 
 TEST(Rounding, HalvesGoToEven)
@@ -96,6 +99,23 @@ TEST(Conversions, UnitChangeSteps)
     EXPECT_EQ(UnitChangeAction(kNoSelection, 1), UnitChangeStep::Reselect);
     EXPECT_EQ(UnitChangeAction(1, 1), UnitChangeStep::Unchanged);
     EXPECT_EQ(UnitChangeAction(0, 1), UnitChangeStep::Convert);
+}
+
+TEST(Conversions, ChangeUnitConvertsOnlyIntoANewUnit)
+{
+    int unit = 1;
+    std::vector<int> converted;
+    const auto convert = [&](int to) { converted.push_back(to); };
+    EXPECT_EQ(ChangeUnit(kNoSelection, unit, convert), 1) << "nothing selected: the list gets the unit back";
+    EXPECT_EQ(ChangeUnit(1, unit, convert), 1);
+    EXPECT_TRUE(converted.empty());
+    EXPECT_EQ(ChangeUnit(0, unit, convert), 0);
+    EXPECT_EQ(unit, 0);
+    EXPECT_EQ(converted, std::vector<int>{0});
+
+    // A threshold that is not a number: the values stay in their unit.
+    EXPECT_THROW(ChangeUnit(1, unit, [](int) { throw std::runtime_error("x"); }), std::runtime_error);
+    EXPECT_EQ(unit, 0);
 }
 
 TEST(Conversions, Limits)

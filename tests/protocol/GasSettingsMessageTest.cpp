@@ -186,3 +186,89 @@ TEST(GasSettingsMessage, AlarmOrder)
         EXPECT_EQ(AlarmOrderValid(c), k.valid) << k.name;
     }
 }
+
+// Each of the preset window's differences on its own, against the detector
+// window's message for the same controls: the whole payload, byte for byte.
+TEST(GasSettingsMessage, ParametersChangeOnlyTheirBytes)
+{
+    struct Case {
+        const char *name;
+        GasMessageParams params;
+        void (*setup)(GasSettingsControls &);
+        std::vector<std::pair<int, uint8_t>> changed; // payload offset, byte
+    };
+    const Case cases[] = {
+        {"CO2 slot in hundredths",
+         {.CO2SlotInHundredths = true},
+         [](GasSettingsControls &c) {
+             c.CO2Alarm1 = 2.25f;
+             c.CO2Alarm2 = 5.0f;
+         },
+         {{2, 225}, {12, 0xF4}, {13, 0x01}}},
+        {"custom cell only for NO",
+         {.CustomCellOnlyForNO = true},
+         [](GasSettingsControls &c) {
+             c.CO2Enabled = true;
+             c.CO2SensorType = 2; // NO2
+             c.Chem3Amp = 4;
+         },
+         {{20, 0x0B}, {28 + 0, 0}, {28 + 9, 0}}},
+        {"fixed CO factor",
+         {.FixedCOFactor = 1.1644L},
+         [](GasSettingsControls &c) {
+             c.COTitle = 2; // NO2, 1.913
+             c.COUnit = kUnitMg;
+             c.COAlarm1 = 100;
+             c.COAlarm2 = 200;
+         },
+         {{6, 86}, {16, 172}}},
+        {"custom-cell gas byte kept",
+         {.WriteCustomCellGas = false},
+         [](GasSettingsControls &c) {
+             c.CO2Enabled = true;
+             c.CO2SensorType = 1;
+             c.Chem3Unit = kUnitMg;
+         },
+         {{28 + 9, 0xA9}}},
+        {"unselected lists keep their bytes",
+         {.UnselectedKeepsByte = true},
+         [](GasSettingsControls &c) {
+             c.CO2Enabled = c.H2SEnabled = true;
+             c.CO2SensorType = 1;
+             c.Chem3Amp = c.H2SAmp = c.CH4Type = kNoSelection;
+         },
+         {{28 + 0, 0xA0}, {28 + 1, 0xA1}, {28 + 3, 0xA3}}},
+        {"sensor tuning kept",
+         {.WriteSensorTuning = false},
+         [](GasSettingsControls &c) {
+             c.COZeroLevel = c.Chem3ZeroLevel = c.H2SZeroLevel = 1.0f;
+             c.CH4ZeroLevel = 0.5f;
+             c.Chem3ZeroFilter = c.COZeroFilter = c.H2SZeroFilter = 3;
+             c.MaxThreshold = 100;
+         },
+         {{38, 0xAA},
+          {39, 0xAB},
+          {40, 0xAC},
+          {41, 0xAD},
+          {42, 0xAE},
+          {43, 0xAF},
+          {44, 0xB0},
+          {45, 0xB1},
+          {46, 0xB2}}},
+    };
+    TAllInfo read{};
+    for (int i = 0; i < 40; ++i)
+        read.GasSettings.OptionFlags[i] = uint8_t(0xA0 + i);
+    read.GasSettings.OptionFlags[9] = 0xA9;
+    for (const Case &k : cases) {
+        GasSettingsControls c = BasicExample();
+        k.setup(c);
+        TAllInfo eeWindow = read, eeParams = read;
+        Bytes expected = GasSettingsRequest(c, eeWindow, true).Payload;
+        for (const auto &[offset, byte] : k.changed) {
+            EXPECT_NE(expected[offset], byte) << k.name << " @" << offset << ": the case shows no difference";
+            expected[offset] = byte;
+        }
+        EXPECT_EQ(GasSettingsRequest(c, eeParams, true, k.params).Payload, expected) << k.name;
+    }
+}

@@ -217,41 +217,51 @@ int Clamp(int value, IntLimits l)
     return value;
 }
 
-FloatAlarms CH4UnitChange(float a1, float a2, int toUnit)
+namespace
 {
-    const FloatLimits l = CH4AlarmLimits(toUnit);
+// A value in the other unit of its list: unit 1 (LEL, mg/m3) is `factor`
+// times unit 0 (%vol, ppm).
+static_assert(kUnitLel == 1 && kUnitMg == 1);
+long double InUnit(long double value, int toUnit, long double factor)
+{
+    return toUnit == 1 ? value * factor : value / factor;
+}
+} // namespace
+
+namespace
+{
+// Both thresholds of a channel with decimal values into `toUnit`, rounded
+// to whole numbers when `whole`, clamped into the new limits.
+FloatAlarms FloatUnitChange(float a1, float a2, FloatLimits l, int toUnit, long double factor, bool whole)
+{
     auto conv = [&](float v) {
-        const long double x = v;
-        return Clamp(float(toUnit == kUnitLel ? x * kLelPerVol : x / kLelPerVol), l);
+        const long double x = InUnit(v, toUnit, factor);
+        return Clamp(float(whole ? Round(x) : x), l);
     };
     return {l, conv(a1), conv(a2)};
+}
+} // namespace
+
+FloatAlarms CH4UnitChange(float a1, float a2, int toUnit)
+{
+    return FloatUnitChange(a1, a2, CH4AlarmLimits(toUnit), toUnit, kLelPerVol, false);
 }
 
 IntAlarms COUnitChange(int a1, int a2, int toUnit, long double f)
 {
     const IntLimits l = COAlarmLimits(toUnit, f);
-    auto conv = [&](int v) { return Clamp(int(toUnit == kUnitMg ? Round(v * f) : Round(v / f)), l); };
+    auto conv = [&](int v) { return Clamp(int(Round(InUnit(v, toUnit, f))), l); };
     return {l, conv(a1), conv(a2)};
 }
 
 FloatAlarms H2SUnitChange(float a1, float a2, int toUnit)
 {
-    const FloatLimits l = H2SAlarmLimits(toUnit);
-    auto conv = [&](float v) {
-        const long double x = v;
-        return Clamp(float(toUnit == kUnitMg ? x * kH2SFactor : x / kH2SFactor), l);
-    };
-    return {l, conv(a1), conv(a2)};
+    return FloatUnitChange(a1, a2, H2SAlarmLimits(toUnit), toUnit, kH2SFactor, false);
 }
 
 FloatAlarms CustomCellUnitChange(float a1, float a2, int toUnit, long double f)
 {
-    const FloatLimits l = CustomCellAlarmLimits(toUnit, f);
-    auto conv = [&](float v) {
-        const long double x = v;
-        return Clamp(float(toUnit == kUnitMg ? Round(x * f) : Round(x / f)), l);
-    };
-    return {l, conv(a1), conv(a2)};
+    return FloatUnitChange(a1, a2, CustomCellAlarmLimits(toUnit, f), toUnit, f, true);
 }
 
 bool IsSupportedFirmware(uint8_t swH, uint8_t swL, uint8_t hwL)

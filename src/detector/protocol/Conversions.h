@@ -103,6 +103,24 @@ enum class UnitChangeStep {
 };
 UnitChangeStep UnitChangeAction(int selectedPosition, int unitField);
 
+// A unit list's change, for every channel of both windows. `unitField` is
+// the unit the thresholds are in. Nothing selected gives that unit back to
+// the list; a new unit runs `convert(newUnit)`, which shows both thresholds
+// and their limits in it, and then becomes the thresholds' unit. When
+// `convert` throws (a threshold that is not a number) the unit field keeps
+// the old unit. Returns the position the list is to show.
+template <class Convert> int ChangeUnit(int selectedPosition, int &unitField, Convert &&convert)
+{
+    const UnitChangeStep step = UnitChangeAction(selectedPosition, unitField);
+    if (step == UnitChangeStep::Reselect)
+        return unitField;
+    if (step == UnitChangeStep::Convert) {
+        convert(selectedPosition);
+        unitField = selectedPosition;
+    }
+    return selectedPosition;
+}
+
 // New limits and both alarm values after switching to `toUnit`; the values
 // are clamped into the new limits, as the controls do.
 struct FloatAlarms {

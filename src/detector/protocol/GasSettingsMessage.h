@@ -2,7 +2,8 @@
 // The gas-settings write (code 20) built from what the settings controls
 // hold: the threshold order check, the Flags word and, for an extended
 // detector, the option bytes. The controls are given as plain values so the
-// detector window, the preset sequence and the tests share one encoder.
+// detector window, the preset sequence and the tests share one encoder; how
+// the preset window's message differs is said by GasMessageParams.
 #include "Catalogue.h"
 #include "Options.h"
 
@@ -45,8 +46,33 @@ constexpr const char *kAlarmOrderMessage = "Alarm2 threshold cannot be below Ala
 // reverse order, checked only when the language is not Russian.
 bool AlarmOrderValid(const GasSettingsControls &c);
 
+// What differs between the detector window's message (the defaults) and
+// the preset window's, which has fewer controls and simpler lists.
+struct GasMessageParams {
+    // The CO2 slot's thresholds go out in hundredths whatever its sensor,
+    // instead of as shown (a custom cell's mg/m3 divided by its factor).
+    bool CO2SlotInHundredths = false;
+    // Only "NO" programs the slot as a custom cell, instead of every sensor
+    // but the infrared CO2.
+    bool CustomCellOnlyForNO = false;
+    // CO in mg/m3 converts with this factor whatever the gas title; 0 takes
+    // the title's own factor.
+    long double FixedCOFactor = 0;
+    // Byte 9 takes the custom cell's gas bit and unit; otherwise it keeps
+    // them as read.
+    bool WriteCustomCellGas = true;
+    // An amplifier or CH4 gas list with nothing selected (a code the list
+    // does not offer) keeps its byte as read, instead of writing 0.
+    bool UnselectedKeepsByte = false;
+    // The zero levels and filters, start-up delay and max threshold are
+    // written; otherwise they go back as read.
+    bool WriteSensorTuning = true;
+};
+
 // The code-20 request. Updates ee's option bytes 0, 1 and 9 as the write
-// leaves them, and takes every byte without a control from ee.
-Request GasSettingsRequest(const GasSettingsControls &c, TAllInfo &ee, bool extended);
+// leaves them, and takes every byte without a control from ee. A COTitle
+// position outside kCOTitleItems counts as a typed name.
+Request GasSettingsRequest(const GasSettingsControls &c, TAllInfo &ee, bool extended,
+                           const GasMessageParams &params = {});
 
 } // namespace ulk

@@ -10,12 +10,18 @@ constexpr std::array<Gas, 7> kCO2SensorGases{Gas::CO, Gas::NO,  Gas::NO2, Gas::S
                                              Gas::CO, Gas::H2S, Gas::NH3};
 } // namespace
 
-int AmplifierPositionOf(uint8_t code)
+int AmplifierSelectionOf(uint8_t code)
 {
     for (int i = 0; i < int(kAmplifierCodes.size()); ++i)
         if (kAmplifierCodes[i] == code)
             return i;
-    return 0;
+    return kNoSelection;
+}
+
+int AmplifierPositionOf(uint8_t code)
+{
+    const int position = AmplifierSelectionOf(code);
+    return position == kNoSelection ? 0 : position;
 }
 
 uint8_t AmplifierCodeOf(int position)

@@ -19,6 +19,8 @@ constexpr std::array<std::string_view, 8> kAmplifierItems{"2.75k", "3.5k", "7k",
 constexpr std::array<uint8_t, 8> kAmplifierCodes{0, 1, 2, 4, 16, 32, 64, 128};
 // A code not in the table reads as position 0 ("2.75k").
 int AmplifierPositionOf(uint8_t code);
+// The position of a code, or kNoSelection for a code the list does not offer.
+int AmplifierSelectionOf(uint8_t code);
 // No selection (or an out-of-range position) writes 0.
 uint8_t AmplifierCodeOf(int position);
 
