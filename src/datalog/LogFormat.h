@@ -111,4 +111,10 @@ inline double ScaledGas(std::int64_t raw, TGas g)
     return static_cast<double>(raw) / div[kGasScaleDecimals[g]];
 }
 
+// The grid shows a value over its limit as "---": no reading.
+inline bool GasOverLimit(std::int64_t raw, TGas g)
+{
+    return ScaledGas(raw, g) > kGasLimit[g];
+}
+
 } // namespace ulk::datalog
