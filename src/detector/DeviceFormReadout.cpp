@@ -1,7 +1,6 @@
 // The read-out: every stored setting into its control, in the unit chosen,
 // and the unit-change handlers of the four unit lists.
 #include "CoefTables.h"
-#include "ConversionError.h"
 #include "Conversions.h"
 #include "DeviceForm.h"
 #include "FSpinEdit.h"
@@ -209,16 +208,17 @@ namespace
 
 // Reads both alarm values of a unit change; a text that is not a number
 // cancels the change.
-template <class Edit, class T> bool ReadPair(Edit *a, Edit *b, T &va, T &vb, QString &error)
+bool ReadPair(const TFSpinEdit *a, const TFSpinEdit *b, float &va, float &vb, QString &error)
 {
-    try {
-        va = a->Value();
-        vb = b->Value();
-        return true;
-    } catch (const ulk::ConversionError &e) {
-        error = QString::fromStdString(e.what());
-        return false;
+    for (const auto &[edit, value] : {std::pair{a, &va}, std::pair{b, &vb}}) {
+        const std::optional<float> v = edit->TryValue();
+        if (!v) {
+            error = edit->NotANumberMessage();
+            return false;
+        }
+        *value = *v;
     }
+    return true;
 }
 
 // The unit change of a channel with decimal thresholds: a lost choice is
