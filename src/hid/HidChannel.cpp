@@ -3,10 +3,10 @@
 #include "LinkLog.h"
 
 #include <cerrno>
-#include <cstring>
 #include <exception>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace
@@ -112,7 +112,7 @@ std::uint8_t TQXhidReceiveLoop::Write(const std::uint8_t *Buf)
         const int error = errno;
         std::string line = "write to " + Info().HIDname + " failed: " + WriteResultText(result);
         if (result == hrWriteFailed && error != 0)
-            line += std::string(" (") + std::strerror(error) + ")";
+            line += " (" + std::generic_category().message(error) + ")";
         ulk::LinkLog(line);
     }
     return result;
