@@ -14,23 +14,26 @@ TChartData BuildChartData(const TLogUserAll &store, int logVersion, const TLogRo
         return d;
     const TMeasurementReader reader(store, logVersion);
     const std::size_t span = static_cast<std::size_t>(range->second - range->first + 1);
+    std::array<bool, kGasCount> plotted{};
     for (int g = 0; g < kGasCount; ++g)
-        if (gasOptions[g]) {
+        plotted[g] = gasOptions[g] && reader.Has(static_cast<TGas>(g));
+    for (int g = 0; g < kGasCount; ++g)
+        if (plotted[g]) {
             d.X[g].reserve(span);
             d.Y[g].reserve(span);
         }
+    TMeasurement m;
     for (int r = range->first; r <= range->second; ++r) {
         const auto index = static_cast<std::size_t>(rows.SR[static_cast<std::size_t>(r - 1)]);
-        const std::optional<TMeasurement> m = reader.Read(store.Record(index));
-        if (!m)
+        if (!reader.Read(store.Record(index), m))
             continue;
-        const double x = m->Time;
+        const double x = m.Time;
         for (int g = 0; g < kGasCount; ++g) {
-            if (!gasOptions[g] || !m->Present[g])
+            if (!plotted[g])
                 continue;
             // A "---" value is plotted at 0 (Gas holds 0 for it).
             d.X[g].push_back(x);
-            d.Y[g].push_back(m->Gas[g]);
+            d.Y[g].push_back(m.Gas[g]);
         }
         ++d.MaxRepIdx;
     }

@@ -130,7 +130,7 @@ void TLogRowDecoder::DecodeMeasurement(const std::uint8_t *rec, TLogRow &row) co
         if (raw < 0)
             continue; // no H2S in 29-byte records
         std::string &cell = row.Cells[4 + g];
-        if (GasOverLimit(raw, gas))
+        if (GasOverLimit(ScaledGas(raw, gas), gas))
             cell = "---";
         else
             AppendFixed(cell, raw, kGasScaleDecimals[g], kCellDecimals[g]);

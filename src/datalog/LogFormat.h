@@ -112,9 +112,9 @@ inline double ScaledGas(std::int64_t raw, TGas g)
 }
 
 // The grid shows a value over its limit as "---": no reading.
-inline bool GasOverLimit(std::int64_t raw, TGas g)
+inline bool GasOverLimit(double scaled, TGas g)
 {
-    return ScaledGas(raw, g) > kGasLimit[g];
+    return scaled > kGasLimit[g];
 }
 
 } // namespace ulk::datalog

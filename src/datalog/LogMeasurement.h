@@ -19,9 +19,8 @@ struct TMeasurement {
     // Per TGas, as the grid shows them: CH4, CO2 and O2 in % vol, CO and H2S in
     // ppm. 0 where there is no reading.
     std::array<double, kGasCount> Gas{};
-    // The record has the gas at all (29-byte records have no H2S).
-    std::array<bool, kGasCount> Present{};
-    // A reading: present and not over its limit (a "---" cell is none).
+    // A reading: the record has the gas (see TMeasurementReader::Has) and its
+    // value is not over its limit (a "---" cell is none).
     std::array<bool, kGasCount> Valid{};
 };
 
@@ -34,24 +33,33 @@ public:
     {
     }
 
-    // The measurement in `rec`, nothing for any other record type.
-    std::optional<TMeasurement> Read(const std::uint8_t *rec) const
+    // Whether the records have the gas at all: 29-byte records have no H2S
+    // (the grid leaves its cell empty).
+    bool Has(TGas g) const { return g != gasH2S || FLayout.H2S >= 0; }
+
+    // Reads the measurement in `rec` into `m`; false, leaving `m` alone, for
+    // any other record type. Reusing one TMeasurement keeps long runs (the
+    // chart over a whole ring) free of copies.
+    bool Read(const std::uint8_t *rec, TMeasurement &m) const
     {
         if (rec[kRecType] != kTypeMeasurement)
-            return std::nullopt;
-        TMeasurement m;
+            return false;
         m.Time = U32(rec + kRecTime);
         for (int g = 0; g < kGasCount; ++g) {
             const auto gas = static_cast<TGas>(g);
             const std::int64_t raw = RawGas(rec, FLayout, gas);
-            if (raw < 0)
-                continue;
-            m.Present[g] = true;
-            if (GasOverLimit(raw, gas))
-                continue;
-            m.Gas[g] = ScaledGas(raw, gas);
-            m.Valid[g] = true;
+            const double scaled = ScaledGas(raw, gas);
+            m.Valid[g] = raw >= 0 && !GasOverLimit(scaled, gas);
+            m.Gas[g] = m.Valid[g] ? scaled : 0.0;
         }
+        return true;
+    }
+    // The measurement in `rec`, nothing for any other record type.
+    std::optional<TMeasurement> Read(const std::uint8_t *rec) const
+    {
+        TMeasurement m;
+        if (!Read(rec, m))
+            return std::nullopt;
         return m;
     }
 

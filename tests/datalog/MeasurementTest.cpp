@@ -29,7 +29,8 @@ void ExpectReadAsGridShows(const TLogUserAll &store, int version, const std::str
 {
     SCOPED_TRACE(what);
     const TLogRow row = TLogRowDecoder(store, version).Decode(0, 1);
-    const std::optional<TMeasurement> m = TMeasurementReader(store, version).Read(store.Record(0));
+    const TMeasurementReader reader(store, version);
+    const std::optional<TMeasurement> m = reader.Read(store.Record(0));
     ASSERT_TRUE(m);
     std::string date, time;
     AppendDate(date, m->Time);
@@ -39,7 +40,7 @@ void ExpectReadAsGridShows(const TLogUserAll &store, int version, const std::str
     for (int g = 0; g < kGasCount; ++g) {
         SCOPED_TRACE("gas " + std::to_string(g));
         const std::string &cell = row.Cells[static_cast<std::size_t>(4 + g)];
-        EXPECT_EQ(m->Present[g], !cell.empty());
+        EXPECT_EQ(reader.Has(static_cast<TGas>(g)), !cell.empty());
         EXPECT_EQ(m->Valid[g], !cell.empty() && cell != "---");
         if (m->Valid[g])
             EXPECT_EQ(m->Gas[g], std::stod(cell)); // the cells carry every decimal of the scale
