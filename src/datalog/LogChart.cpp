@@ -1,5 +1,7 @@
 #include "LogChart.h"
 
+#include "LogMeasurement.h"
+
 namespace ulk::datalog
 {
 
@@ -10,29 +12,28 @@ TChartData BuildChartData(const TLogUserAll &store, int logVersion, const TLogRo
     const auto range = marks.ShownRange(rows.Size());
     if (!range)
         return d;
-    const TMeasLayout &layout = MeasLayout(store.Records32(), logVersion);
+    const TMeasurementReader reader(store, logVersion);
     const std::size_t span = static_cast<std::size_t>(range->second - range->first + 1);
+    std::array<bool, kGasCount> plotted{};
     for (int g = 0; g < kGasCount; ++g)
-        if (gasOptions[g]) {
+        plotted[g] = gasOptions[g] && reader.Has(static_cast<TGas>(g));
+    for (int g = 0; g < kGasCount; ++g)
+        if (plotted[g]) {
             d.X[g].reserve(span);
             d.Y[g].reserve(span);
         }
+    TMeasurement m;
     for (int r = range->first; r <= range->second; ++r) {
         const auto index = static_cast<std::size_t>(rows.SR[static_cast<std::size_t>(r - 1)]);
-        const std::uint8_t *rec = store.Record(index);
-        if (rec[kRecType] != kTypeMeasurement)
+        if (!reader.Read(store.Record(index), m))
             continue;
-        const double x = U32(rec + kRecTime);
+        const double x = m.Time;
         for (int g = 0; g < kGasCount; ++g) {
-            if (!gasOptions[g])
+            if (!plotted[g])
                 continue;
-            const auto gas = static_cast<TGas>(g);
-            const std::int64_t raw = RawGas(rec, layout, gas);
-            if (raw < 0)
-                continue; // 29-byte records have no H2S
-            const double v = ScaledGas(raw, gas);
+            // A "---" value is plotted at 0 (Gas holds 0 for it).
             d.X[g].push_back(x);
-            d.Y[g].push_back(v > kGasLimit[g] ? 0.0 : v);
+            d.Y[g].push_back(m.Gas[g]);
         }
         ++d.MaxRepIdx;
     }

@@ -26,11 +26,6 @@ void Append2(std::string &out, unsigned v)
 
 constexpr std::int64_t kPow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
-bool OverLimit(std::int64_t raw, TGas g)
-{
-    return ScaledGas(raw, g) > kGasLimit[g];
-}
-
 } // namespace
 
 void AppendFixed(std::string &out, std::int64_t raw, int scaleDecimals, int decimals)
@@ -135,7 +130,7 @@ void TLogRowDecoder::DecodeMeasurement(const std::uint8_t *rec, TLogRow &row) co
         if (raw < 0)
             continue; // no H2S in 29-byte records
         std::string &cell = row.Cells[4 + g];
-        if (OverLimit(raw, gas))
+        if (GasOverLimit(ScaledGas(raw, gas), gas))
             cell = "---";
         else
             AppendFixed(cell, raw, kGasScaleDecimals[g], kCellDecimals[g]);

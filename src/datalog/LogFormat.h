@@ -111,4 +111,10 @@ inline double ScaledGas(std::int64_t raw, TGas g)
     return static_cast<double>(raw) / div[kGasScaleDecimals[g]];
 }
 
+// The grid shows a value over its limit as "---": no reading.
+inline bool GasOverLimit(double scaled, TGas g)
+{
+    return scaled > kGasLimit[g];
+}
+
 } // namespace ulk::datalog

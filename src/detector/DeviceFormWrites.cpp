@@ -30,21 +30,23 @@ ulk::LocalTime ToLocalTime(const QDate &date, const QTime &time)
 void TDeviceForm::ActionSetGasSettingsExecute()
 {
     ulk::GasSettingsControls c;
-    try {
-        c.CH4Alarm1 = Alarm1CH4Edit->Value();
-        c.CH4Alarm2 = Alarm2CH4Edit->Value();
-        c.CO2Alarm1 = Alarm1CO2Edit->Value();
-        c.CO2Alarm2 = Alarm2CO2Edit->Value();
-        c.O2Alarm1 = Alarm1O2Edit->Value();
-        c.O2Alarm2 = Alarm2O2Edit->Value();
-        c.H2SAlarm1 = Alarm1H2SEdit->Value();
-        c.H2SAlarm2 = Alarm2H2SEdit->Value();
-        c.COZeroLevel = COZeroLevel->Value();
-        c.Chem3ZeroLevel = CHEM3ZeroLevel->Value();
-        c.H2SZeroLevel = H2SZeroLevel->Value();
-        c.CH4ZeroLevel = CH4ZeroLevel->Value();
-    } catch (const ulk::ConversionError &e) {
-        ShowMessage(QMessageBox::Critical, QString::fromStdString(e.what()));
+    QString error;
+    const auto read = [&error](const TFSpinEdit *edit, float &value) {
+        const std::optional<float> v = edit->TryValue();
+        if (!v) {
+            error = edit->NotANumberMessage();
+            return false;
+        }
+        value = *v;
+        return true;
+    };
+    if (!read(Alarm1CH4Edit, c.CH4Alarm1) || !read(Alarm2CH4Edit, c.CH4Alarm2) ||
+        !read(Alarm1CO2Edit, c.CO2Alarm1) || !read(Alarm2CO2Edit, c.CO2Alarm2) ||
+        !read(Alarm1O2Edit, c.O2Alarm1) || !read(Alarm2O2Edit, c.O2Alarm2) ||
+        !read(Alarm1H2SEdit, c.H2SAlarm1) || !read(Alarm2H2SEdit, c.H2SAlarm2) ||
+        !read(COZeroLevel, c.COZeroLevel) || !read(CHEM3ZeroLevel, c.Chem3ZeroLevel) ||
+        !read(H2SZeroLevel, c.H2SZeroLevel) || !read(CH4ZeroLevel, c.CH4ZeroLevel)) {
+        ShowMessage(QMessageBox::Critical, error);
         return;
     }
     c.COAlarm1 = Alarm1COEdit->Value();

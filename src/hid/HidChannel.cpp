@@ -1,8 +1,12 @@
 #include "HidChannel.h"
 
+#include "LinkLog.h"
+
 #include <cerrno>
+#include <exception>
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace
@@ -11,6 +15,18 @@ namespace
 // before the next one, instead of spinning until the channel is closed.
 constexpr int kFailedCyclePauseMs = 100;
 constexpr int kReportsPerWakeup = 64;
+
+const char *WriteResultText(std::uint8_t result)
+{
+    switch (result) {
+    case hrNotConnected:
+        return "not connected";
+    case hrNoWriteHandle:
+        return "no write handle";
+    default:
+        return "write error";
+    }
+}
 } // namespace
 
 TQXhidReceiveLoop::TQXhidReceiveLoop(Callback onReceive) : FOnReceiveEvent(std::move(onReceive))
@@ -90,6 +106,20 @@ void TQXhidReceiveLoop::Close()
 
 std::uint8_t TQXhidReceiveLoop::Write(const std::uint8_t *Buf)
 {
+    errno = 0;
+    const std::uint8_t result = WriteReport(Buf);
+    if (result != hrOk && ulk::LinkLogEnabled()) {
+        const int error = errno;
+        std::string line = "write to " + Info().HIDname + " failed: " + WriteResultText(result);
+        if (result == hrWriteFailed && error != 0)
+            line += " (" + std::generic_category().message(error) + ")";
+        ulk::LinkLog(line);
+    }
+    return result;
+}
+
+std::uint8_t TQXhidReceiveLoop::WriteReport(const std::uint8_t *Buf)
+{
     if (!FConnected)
         return hrNotConnected;
     std::lock_guard<std::mutex> lock(FIoMutex);
@@ -115,10 +145,21 @@ void TQXhidReceiveLoop::Run()
             if (!ReadCycle() && !FTerminate)
                 Pause(kFailedCyclePauseMs);
         }
+    } catch (const std::exception &e) {
+        EndOnError(e.what());
     } catch (...) {
-        // A handler that throws ends the loop: the channel receives nothing
-        // more until it is closed.
+        EndOnError("unknown exception");
     }
+}
+
+void TQXhidReceiveLoop::EndOnError(const char *what)
+{
+    // Nothing more will be received until the channel is reopened, so no
+    // answer can come: the channel counts as gone and sends fail at once
+    // instead of reporting success.
+    FConnected = false;
+    FGone = true;
+    ulk::LinkLog("receive loop on " + Info().HIDname + " ended: " + what);
 }
 
 bool TQXhidReceiveLoop::ReadCycle()

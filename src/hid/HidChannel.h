@@ -70,12 +70,15 @@ public:
 
     bool Connected() const { return FConnected.load(); }
     THIDInfo Info() const;
-    // True once the device went away (end of stream, unplug) while open.
+    // True once the device went away (end of stream, unplug) while open, or
+    // the receive loop ended on an error (a handler threw).
     bool DeviceGone() const { return FGone.load(); }
 
 private:
     void Run();
     bool ReadCycle();
+    std::uint8_t WriteReport(const std::uint8_t *Buf);
+    void EndOnError(const char *what);
     void Pause(int ms);
 
     Callback FOnReceiveEvent;
@@ -112,7 +115,8 @@ public:
     bool Connected() const { return FLoop.Connected(); }
     bool DeviceGone() const { return FLoop.DeviceGone(); }
 
-    // Raised on the receive thread. Assign before Open.
+    // Raised on the receive thread. Assign before Open. A handler that throws
+    // ends the receive loop: the channel then counts as gone.
     TOnReceiveEvent OnReceiveData;
 
     // Held by a writer for all reports of one packet, so that packets from

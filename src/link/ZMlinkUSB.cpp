@@ -1,10 +1,20 @@
 #include "ZMlinkUSB.h"
 
+#include "LinkLog.h"
+
 #include <algorithm>
+#include <cstdio>
 
 namespace
 {
 constexpr int kBootLockWaitMs = 500;
+
+std::string Hex2(std::uint8_t v)
+{
+    char buf[3];
+    std::snprintf(buf, sizeof buf, "%02X", v);
+    return buf;
+}
 } // namespace
 
 TZMlinkUSB::TZMlinkUSB(int linkId) : LinkID(linkId)
@@ -50,7 +60,10 @@ bool TZMlinkUSB::SendCradlePacket(std::uint8_t Cmd, const std::uint8_t *Data, st
         return false;
     const ulk::Report report = ulk::BuildCradleCommand(Cmd, Data, Size);
     std::lock_guard<std::mutex> lock(Cradle.PacketWriteMutex());
-    return Cradle.SendBuf(report.data()) == hrOk;
+    if (Cradle.SendBuf(report.data()) == hrOk)
+        return true;
+    ulk::LinkLog("link " + std::to_string(LinkID) + ": cradle command " + Hex2(Cmd) + " not written");
+    return false;
 }
 
 bool TZMlinkUSB::SendCradleCommand(std::uint8_t Cmd)
@@ -114,9 +127,13 @@ bool TZMlinkUSB::WriteReports(const std::vector<std::uint8_t> &bytes)
     if (reports.empty())
         return false;
     std::lock_guard<std::mutex> lock(Cradle.PacketWriteMutex());
-    for (const ulk::Report &report : reports) {
-        if (Cradle.SendBuf(report.data()) != hrOk)
+    for (std::size_t i = 0; i < reports.size(); ++i) {
+        if (Cradle.SendBuf(reports[i].data()) != hrOk) {
+            ulk::LinkLog("link " + std::to_string(LinkID) + ": packet of " + std::to_string(bytes.size()) +
+                         " bytes not written (report " + std::to_string(i + 1) + " of " +
+                         std::to_string(reports.size()) + ")");
             return false;
+        }
     }
     return true;
 }

@@ -109,11 +109,8 @@ void PutFloat(TFSpinEdit *edit, const ulk::TFloatSpin &spin)
     edit->SetDigits(spin.Digits);
     if (!spin.Valid)
         return; // the user's text stays for the user to correct
-    try {
-        if (edit->Value() == spin.Value && edit->CheckValue(spin.Value) == spin.Value)
-            return; // keep the text as typed
-    } catch (const ulk::ConversionError &) {
-    }
+    if (edit->TryValue() == spin.Value && edit->CheckValue(spin.Value) == spin.Value)
+        return; // keep the text as typed
     edit->SetValue(spin.Value);
 }
 
@@ -122,9 +119,9 @@ ulk::TFloatSpin GetFloat(const TFSpinEdit *edit)
     ulk::TFloatSpin spin;
     spin.Limits = {edit->MinValue(), edit->MaxValue()};
     spin.Digits = edit->Digits();
-    try {
-        spin.Value = edit->Value();
-    } catch (const ulk::ConversionError &) {
+    if (const std::optional<float> v = edit->TryValue()) {
+        spin.Value = *v;
+    } else {
         spin.Valid = false;
         spin.InvalidText = edit->text().toStdString();
     }

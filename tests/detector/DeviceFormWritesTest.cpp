@@ -179,9 +179,33 @@ TEST_F(WritesTest, ThresholdOrderIsCheckedBeforeSending)
     ReadOut(ExampleRecord(), false);
     Messages.clear();
     Form->Alarm1O2Edit->setText(QStringLiteral("abc"));
+    Form->CH4ZeroLevel->setText(QStringLiteral("1e40"));
     EXPECT_TRUE(Trigger(Form->ActionSetGasSettings).empty());
     ASSERT_EQ(Messages.size(), 1u);
-    EXPECT_TRUE(Messages[0].Text.contains(QStringLiteral("abc")));
+    EXPECT_EQ(Messages[0].Text, QStringLiteral("'abc' is not a valid floating point value")); // the first one
+    Messages.clear();
+    Form->Alarm1O2Edit->SetValue(19.5f);
+    EXPECT_TRUE(Trigger(Form->ActionSetGasSettings).empty());
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Text, QStringLiteral("'1e40' is not a valid floating point value"));
+}
+
+TEST_F(WritesTest, UnitChangeWithAThresholdThatIsNoNumberKeepsTheUnit)
+{
+    Open();
+    ReadOut(ExampleRecord(), false);
+    const int unit = Form->CH4Dimension->currentIndex();
+    const QString alarm1 = Form->Alarm1CH4Edit->text();
+    Messages.clear();
+    Form->Alarm2CH4Edit->setText(QStringLiteral("x"));
+    Form->CH4Dimension->setCurrentIndex(unit == 0 ? 1 : 0);
+    Form->CH4DimensionChange();
+    ASSERT_EQ(Messages.size(), 1u);
+    EXPECT_EQ(Messages[0].Icon, QMessageBox::Critical);
+    EXPECT_EQ(Messages[0].Text, QStringLiteral("'x' is not a valid floating point value"));
+    EXPECT_EQ(Form->CH4Dimension->currentIndex(), unit);
+    EXPECT_EQ(Form->Alarm1CH4Edit->text(), alarm1);
+    EXPECT_EQ(Form->Alarm2CH4Edit->text(), QStringLiteral("x"));
 }
 
 TEST_F(WritesTest, SingleValueWritesSendTheirValue)

@@ -1,5 +1,6 @@
 #include "Crc16.h"
 #include "Frames.h"
+#include "LinkLog.h"
 #include "VirtualCradlePeer.h"
 #include "WaitFor.h"
 #include "ZMlinkUSB.h"
@@ -10,6 +11,7 @@
 #include <chrono>
 #include <mutex>
 #include <numeric>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -264,6 +266,63 @@ TEST_F(LinkTest, WaitAckRetriesUntilAnswered)
     const auto after = peer->ReceiveAll(150);
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0], kAckReport);
+}
+
+TEST_F(LinkTest, HandlerThatThrowsEndsTheLinkAndIsLogged)
+{
+    std::mutex m;
+    std::vector<std::string> lines;
+    ulk::SetLinkLogSink([&](const std::string &line) {
+        std::lock_guard<std::mutex> l(m);
+        lines.push_back(line);
+    });
+    struct SinkReset {
+        ~SinkReset() { ulk::SetLinkLogSink(nullptr); }
+    } sinkReset;
+    auto logged = [&](const std::string &part) {
+        std::lock_guard<std::mutex> l(m);
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string &s) { return s.find(part) != std::string::npos; });
+    };
+
+    // A data packet and a cradle report, each reaching a handler that throws.
+    const std::function<void()> setups[] = {
+        [&] {
+            link.SetOnDataReceiveEvent([](TZMlinkUSB *, int, const std::uint8_t *, std::uint16_t) {
+                throw std::runtime_error("data handler broke");
+            });
+            DeviceSends(ulk::BuildDataPacket(0x12, nullptr, 0));
+        },
+        [&] {
+            link.SetOnCradleSysEvent([](TZMlinkUSB *, int, const std::uint8_t *) {
+                throw std::runtime_error("cradle handler broke");
+            });
+            ASSERT_TRUE(peer->Send(ReportBytes({ulk::kCradleSysReportId, 0x01}).data(), 64));
+        },
+    };
+    for (std::size_t i = 0; i < std::size(setups); ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0) {
+            // Reopening gives a working link again.
+            link.SetOnDataReceiveEvent(nullptr);
+            ASSERT_TRUE(link.Open(peer->Path()));
+            ASSERT_TRUE(peer->Accept());
+            EXPECT_TRUE(link.Connected());
+            EXPECT_FALSE(link.DeviceGone());
+        }
+        setups[i]();
+        ASSERT_TRUE(WaitFor([&] { return link.DeviceGone(); }));
+        EXPECT_FALSE(link.Connected());
+        peer->ReceiveAll(100); // the acknowledgement written before the handler ran
+        EXPECT_FALSE(link.SendCommand(0x12));
+        EXPECT_FALSE(link.SendCradleCommand(1));
+        EXPECT_TRUE(peer->ReceiveAll(100).empty());
+    }
+    EXPECT_TRUE(logged("ended: data handler broke"));
+    EXPECT_TRUE(logged("ended: cradle handler broke"));
+    EXPECT_TRUE(logged("failed: not connected"));
+    EXPECT_TRUE(logged("link 7: packet of"));
+    EXPECT_TRUE(logged("link 7: cradle command 01 not written"));
 }
 
 TEST_F(LinkTest, ClearedSlotIsNeverCalledAgain)

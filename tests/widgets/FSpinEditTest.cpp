@@ -75,12 +75,16 @@ TEST_F(SpinEditTest, ReadingValueAcceptsCommaAndPoint)
         TFSpinEdit e;
         e.setText(QString::fromLatin1(c.text));
         EXPECT_FLOAT_EQ(e.Value(), c.value) << c.text;
+        EXPECT_EQ(e.TryValue(), e.Value()) << c.text;
     }
     // Later commas stay commas; no thousands separator; nothing beyond a float.
     for (const char *text : {"1,2,5", "1,234.5", "abc", "", "-", "1e40", "nan", "inf"}) {
         TFSpinEdit e;
         e.setText(QString::fromLatin1(text));
         EXPECT_THROW(e.Value(), ulk::ConversionError) << text;
+        EXPECT_EQ(e.TryValue(), std::nullopt) << text;
+        EXPECT_EQ(e.NotANumberMessage(),
+                  QStringLiteral("'%1' is not a valid floating point value").arg(text));
     }
 }
 

@@ -93,6 +93,20 @@ float TFSpinEdit::Value() const
     return ParseValue(text());
 }
 
+std::optional<float> TFSpinEdit::TryValue() const
+{
+    try {
+        return ParseValue(text());
+    } catch (const ulk::ConversionError &) {
+        return std::nullopt;
+    }
+}
+
+QString TFSpinEdit::NotANumberMessage() const
+{
+    return QString::fromStdString(ulk::ConversionError(text().toStdString()).what());
+}
+
 float TFSpinEdit::CheckValue(float value) const
 {
     if (FMinValue == FMaxValue)

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 
 #include <cstdint>
+#include <optional>
 
 class QToolButton;
 
@@ -23,6 +24,10 @@ public:
 
     // Throws ulk::ConversionError when the text is not a number.
     float Value() const;
+    // The value, nothing when the text is not a number.
+    std::optional<float> TryValue() const;
+    // What to tell the user when TryValue gives nothing (the text quoted).
+    QString NotANumberMessage() const;
     void SetValue(float value);
 
     float MinValue() const { return FMinValue; }
