@@ -10,7 +10,6 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include "PackageTools.h"
@@ -20,7 +19,6 @@
 namespace
 {
 
-using ulktest::EmbeddedTranslations;
 using ulktest::ReadAll;
 
 QList<int> PngSizes()
@@ -167,16 +165,8 @@ TEST_F(InstalledTree, ProgramCarriesItsTranslations)
 {
     // The translations are resources of ulk-tool itself, so the program finds
     // them wherever it was installed or started from: nothing else to install.
-    const QList<QByteArray> translations =
-        EmbeddedTranslations(ReadAll(Installed(QStringLiteral("bin/ulk-tool"))));
-    QStringList files;
-    for (const QByteArray &qm : translations) {
-        QTranslator translator;
-        ASSERT_TRUE(translator.load(reinterpret_cast<const uchar *>(qm.constData()), int(qm.size())));
-        files << translator.translate("TMainForm", "&File");
-    }
-    files.sort();
-    EXPECT_EQ(files, (QStringList{QStringLiteral("&Plik"), QStringLiteral("&Файл")}));
+    EXPECT_EQ(ulktest::EmbeddedFileMenuTitles(Installed(QStringLiteral("bin/ulk-tool"))),
+              (QStringList{QStringLiteral("&Plik"), QStringLiteral("&Файл")}));
 }
 
 TEST_F(InstalledTree, ProgramCarriesItsWindowIcon)

@@ -9,7 +9,6 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include "PackageTools.h"
@@ -198,15 +197,8 @@ TEST_F(DebianPackage, UnpackedProgramsStartAndPrintTheVersion)
 
 TEST_F(DebianPackage, ToolCarriesBothTranslations)
 {
-    QStringList files;
-    for (const QByteArray &qm :
-         ulktest::EmbeddedTranslations(ReadAll(Installed(QStringLiteral("bin/ulk-tool"))))) {
-        QTranslator translator;
-        ASSERT_TRUE(translator.load(reinterpret_cast<const uchar *>(qm.constData()), int(qm.size())));
-        files << translator.translate("TMainForm", "&File");
-    }
-    files.sort();
-    EXPECT_EQ(files, (QStringList{QStringLiteral("&Plik"), QStringLiteral("&Файл")}));
+    EXPECT_EQ(ulktest::EmbeddedFileMenuTitles(Installed(QStringLiteral("bin/ulk-tool"))),
+              (QStringList{QStringLiteral("&Plik"), QStringLiteral("&Файл")}));
 }
 
 TEST_F(DebianPackage, ManualPagesDescribeEveryCommandAndOption)

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
 
 namespace ulktest
 {
@@ -59,6 +60,20 @@ inline QList<QByteArray> EmbeddedTranslations(const QByteArray &program)
             found << program.mid(at, size);
     }
     return found;
+}
+
+// The "&File" menu title of each translation embedded in a program, sorted:
+// one per language the program carries.
+inline QStringList EmbeddedFileMenuTitles(const QString &program)
+{
+    QStringList titles;
+    for (const QByteArray &qm : EmbeddedTranslations(ReadAll(program))) {
+        QTranslator translator;
+        if (translator.load(reinterpret_cast<const uchar *>(qm.constData()), int(qm.size())))
+            titles << translator.translate("TMainForm", "&File");
+    }
+    titles.sort();
+    return titles;
 }
 
 } // namespace ulktest
