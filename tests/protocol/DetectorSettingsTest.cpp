@@ -35,9 +35,9 @@ TEST(DetectorSettings, FlagsFollowTheGeneration)
         EXPECT_EQ(s.CO2Enabled, (c.flags & flags::CO2) != 0) << c.name;
         EXPECT_EQ(s.COEnabled, (c.flags & flags::CO) != 0) << c.name;
         EXPECT_TRUE(s.Debug && !s.BeepOff) << c.name;
-        EXPECT_EQ(s.Alarm1.CO, 4) << c.name;
-        EXPECT_EQ(s.Alarm2.CO2, 7) << c.name;
-        EXPECT_EQ(s.Alarm2.H2S, c.gen == Generation::Extended ? 10 : 0) << c.name << ": basic has no H2S";
+        EXPECT_EQ(int(s.Alarm1.CO), 4) << c.name;
+        EXPECT_EQ(int(s.Alarm2.CO2), 7) << c.name;
+        EXPECT_EQ(int(s.Alarm2.H2S), c.gen == Generation::Extended ? 10 : 0) << c.name << ": basic has no H2S";
     }
 }
 
