@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
 using ulktest::Idle;
 using ulktest::TempDir;
@@ -90,32 +91,48 @@ TEST_F(HIDNotifyTest, HotPlugArrivalAndRemoval)
     ASSERT_TRUE(WaitFor([&] { return notify->HIDs().size() == 3; }));
     const QStringList gone{QString::fromStdString(three->Path()), QString::fromStdString(two->Path())};
 
+    // A cradle plugged as a marker: once its arrival is reported, whatever
+    // happened before it has been reported too.
+    auto plugMarker = [&](const char *label) {
+        const qsizetype count = arrivals.size();
+        auto marker = std::make_unique<VirtualCradlePeer>(dir.Path(), label);
+        EXPECT_TRUE(WaitFor([&] { return arrivals.size() > count; }));
+        EXPECT_EQ(arrivals.size(), count + 1);
+        EXPECT_EQ(arrivals.back(), QStringList{QString::fromStdString(marker->Path())});
+        return marker;
+    };
+
     // A non-matching interface comes and goes: rescans, no events.
     const qsizetype before = arrivals.size();
     {
         VirtualCradlePeer foreign(dir.Path(), "foreign", 0x1234, 0x5754);
-        Idle(100);
+        Idle(100); // seen by a scan while it is there
     }
-    Idle(100);
-    EXPECT_EQ(arrivals.size(), before);
+    auto marker = plugMarker("marker1");
+    EXPECT_EQ(arrivals.size(), before + 1);
     EXPECT_TRUE(removals.isEmpty());
+    marker->Unplug();
+    ASSERT_TRUE(WaitFor([&] { return !removals.isEmpty(); }));
+    removals.clear();
 
     // Two unplugged together: one removal event naming both.
     two->Unplug();
     three->Unplug();
     ASSERT_TRUE(WaitFor([&] { return !removals.isEmpty(); }));
-    Idle(200);
+    marker = plugMarker("marker2");
     ASSERT_EQ(removals.size(), 1);
     QStringList got = removals[0];
     got.sort();
     QStringList want = gone;
     want.sort();
     EXPECT_EQ(got, want);
+    marker->Unplug();
+    ASSERT_TRUE(WaitFor([&] { return removals.size() == 2; }));
     EXPECT_EQ(UIDs(notify->HIDs()), QStringList{QString::fromStdString(one.Path())});
 
     // The delayed rescans after the arrivals find nothing new.
     Idle(TQXHIDNotify::kFirstRescanMs);
-    EXPECT_EQ(arrivals.size(), before);
+    EXPECT_EQ(arrivals.size(), before + 2);
 }
 
 TEST_F(HIDNotifyTest, EnumerateReportsWhatWentMissing)
