@@ -2,6 +2,7 @@
 #include "FileFaults.h"
 #include "LogStore.h"
 #include "UlkctlRun.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
@@ -132,8 +133,7 @@ TEST(UlkctlDownload, CtrlCKeepsWhatArrivedAndExits130)
                 size = e.file_size();
         return size;
     };
-    for (int i = 0; i < 200 && written() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ulktest::WaitFor([&] { return written() != 0; }, 10000);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     ::kill(pid, SIGINT);
     int status = 0;

@@ -8,12 +8,12 @@
 #include "LogTab.h"
 #include "LogUserForm.h"
 #include "VirtualDatalog.h"
+#include "WaitFor.h"
 #include "ZMlinkUSB.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPointer>
@@ -29,18 +29,10 @@ using namespace ulk::sim;
 namespace
 {
 
-bool WaitFor(const std::function<bool()> &pred, int timeoutMs = 20000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return pred();
-        QApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
+using ulktest::WaitFor;
+
+// The downloads run against the simulator's full ring.
+constexpr int kWaitMs = 20000;
 
 QList<TLogUserForm *> Viewers()
 {
@@ -80,7 +72,7 @@ protected:
         form->OpenDevice(&entry);
         tab = form->findChild<TLogTab *>("LogTab");
         ASSERT_TRUE(tab);
-        ASSERT_TRUE(WaitFor([&] { return form->AllInfo().DeviceNum == 1234; }));
+        ASSERT_TRUE(WaitFor([&] { return form->AllInfo().DeviceNum == 1234; }, kWaitMs));
     }
 
     void TearDown() override
@@ -171,7 +163,7 @@ TEST_F(DownloadE2ETest, StalledAndUnpluggedDownloadsKeepWhatArrived)
         Start({c.fault});
         tab->SetStallTimeout(std::chrono::seconds(1));
         tab->ActionLogUserDownload->trigger();
-        ASSERT_TRUE(WaitFor([&] { return !messages.isEmpty(); }));
+        ASSERT_TRUE(WaitFor([&] { return !messages.isEmpty(); }, kWaitMs));
         EXPECT_TRUE(messages.front().contains(c.says)) << messages.front().toStdString();
         const std::string kept = tab->DevLogInfo().Progress().KeptFileName;
         // What arrived lies beside the download's own name, or nothing at all.
@@ -214,13 +206,13 @@ TEST_F(DownloadE2ETest, EraseAsksFirstAndShowsTheAnswer)
     }
     answer = true;
     tab->ActionLogUserErase->trigger();
-    ASSERT_TRUE(WaitFor([&] { return !messages.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !messages.isEmpty(); }, kWaitMs));
     EXPECT_EQ(messages, QStringList{"Datalog erase: OK."});
 
     messages.clear();
     server->Control("refuse cradle1 26");
     tab->ActionLogUserErase->trigger();
-    ASSERT_TRUE(WaitFor([&] { return !messages.isEmpty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !messages.isEmpty(); }, kWaitMs));
     EXPECT_EQ(messages, QStringList{"Datalog erase: Error!"});
 }
 

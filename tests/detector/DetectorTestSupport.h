@@ -6,7 +6,9 @@
 #include "ConnectInfo.h"
 #include "DeviceForm.h"
 #include "Frames.h"
+#include "LinkBinding.h"
 #include "VirtualCradlePeer.h"
+#include "WaitFor.h"
 #include "ZMlinkUSB.h"
 
 #include <QLineEdit>
@@ -15,7 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QString>
 #include <QTimer>
@@ -29,26 +30,8 @@
 namespace dettest
 {
 
-// Runs the event loop until pred holds or timeoutMs passes.
-inline bool WaitFor(const std::function<bool()> &pred, int timeoutMs = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
-
-inline void Idle(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+using ulktest::Idle;
+using ulktest::WaitFor;
 
 // A supported extended detector with settings a test can recognise.
 inline ulk::TAllInfo ExtendedRecord()
@@ -122,11 +105,16 @@ public:
     }
 
     // Data packets the window has sent since the last call (the link's
-    // acknowledgements are left out).
-    std::vector<SentPacket> Sent(int quietMs = 100)
+    // acknowledgements are left out). The detector first answers with a
+    // marker no window asks for; once the marker has come through the
+    // window's thread, every earlier answer has been handled there and all
+    // the window sent in reply is on the line.
+    std::vector<SentPacket> Sent()
     {
+        if (Link)
+            AwaitMarker();
         std::vector<SentPacket> out;
-        for (const auto &report : Peer.ReceiveAll(quietMs)) {
+        for (const auto &report : Peer.Drain()) {
             if (Reassembly.Push(report.data(), report.size()) != ulk::Reassembler::Status::Complete)
                 continue;
             if (!ulk::IsDataPacket(Reassembly.Data(), Reassembly.Size()))
@@ -142,6 +130,27 @@ public:
     std::unique_ptr<TZMlinkUSB> Link;
     TConnectInfo Entry;
     ulk::Reassembler Reassembly;
+
+private:
+    static constexpr std::uint8_t kMarkerCode = 0xFD;
+
+    void AwaitMarker()
+    {
+        QObject context;
+        bool marked = false;
+        const auto receivers = Entry.Receivers;
+        // One more turn of the queue after the marker: what the window posted
+        // to itself while handling the earlier answers has run too.
+        const int id = receivers->Add(ulk::QueuedTo(&context, [&](const QByteArray &packet) {
+            if (std::uint8_t(packet[0]) == kMarkerCode)
+                QMetaObject::invokeMethod(
+                    &context, [&marked] { marked = true; }, Qt::QueuedConnection);
+        }));
+        Reply(kMarkerCode, {});
+        if (!WaitFor([&] { return marked; }))
+            ADD_FAILURE() << "the marker answer did not come through";
+        receivers->Remove(id);
+    }
 };
 
 struct Message {

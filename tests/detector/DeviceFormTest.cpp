@@ -166,7 +166,11 @@ TEST_F(DeviceFormTest, UnsupportedFirmwareIsRefusedOnceAndClosesTheWindow)
         info.HWversionL = std::uint8_t(c.hwL);
         Cradle.ReplySettings(info, true);
         Cradle.ReplySettings(info, true);
-        Idle(400);
+        // Both answers handled, the read-out shown (or refused) on the timer's
+        // tick, and the window's queued close run.
+        Cradle.Sent();
+        ASSERT_TRUE(WaitFor([&] { return !Form || !Form->UpdateTimer->isActive(); }));
+        QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         if (c.supported) {
             EXPECT_TRUE(Messages.empty());
@@ -275,7 +279,7 @@ TEST_F(DeviceFormTest, ClosingReleasesTheLinkAndLaterAnswersAreHarmless)
     EXPECT_FALSE(Form);
     EXPECT_EQ(Cradle.Entry.Receivers->Count(), 0u);
     Cradle.ReplySettings(ExtendedRecord(), true);
-    Idle(200);
+    EXPECT_TRUE(Cradle.Sent().empty());
 }
 
 TEST_F(DeviceFormTest, ExtensionPointGetsAnswersOfItsCodeAndRunsItsJob)
@@ -288,7 +292,7 @@ TEST_F(DeviceFormTest, ExtensionPointGetsAnswersOfItsCodeAndRunsItsJob)
     Cradle.Reply(37, {1, 2, 3});
     Cradle.Reply(33, {9}); // not this tab's code
     ASSERT_TRUE(WaitFor([&] { return !got.empty(); }));
-    Idle(50);
+    Cradle.Sent(); // the second answer handled too
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0], QByteArray::fromHex("25010203"));
 

@@ -41,7 +41,7 @@ class WritesTest : public FormFixture
 protected:
     std::vector<SentPacket> Trigger(QAction *action)
     {
-        Cradle.Sent(20);
+        Cradle.Sent();
         action->trigger();
         return Cradle.Sent();
     }

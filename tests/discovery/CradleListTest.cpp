@@ -1,41 +1,24 @@
 // The discovery entry list against ulk-sim cradles: numbers and charge states
 // from the links' events, unplug and plug while events keep coming.
 #include "CradleList.h"
+#include "CoreApp.h"
 #include "EventRecorder.h"
 #include "SimProcess.h"
+#include "WaitFor.h"
 #include "ZMlinkUSB.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 namespace
 {
 
-bool WaitUntil(const std::function<bool()> &done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using ulktest::WaitFor;
 
 class CradleListTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "test_discovery_core";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { ulktest::EnsureCoreApp(); }
 
     static bool AllEstablished(const TCradleList &list, std::size_t count)
     {
@@ -58,12 +41,12 @@ TEST_F(CradleListTest, TwoCradlesGetNumbersAndStatesAndRepeatedScansAddNothing)
     TCradleList list;
     list.Enumerate();
     ASSERT_EQ(list.Entries().size(), 2u);
-    ASSERT_TRUE(WaitUntil([&] { return AllEstablished(list, 2); }));
+    ASSERT_TRUE(WaitFor([&] { return AllEstablished(list, 2); }));
     EXPECT_EQ(list.Entries()[0]->UID.toStdString(), sim.Path("cradle1"));
     EXPECT_EQ(list.Entries()[0]->DeviceNum, 7);
     EXPECT_EQ(list.Entries()[1]->DeviceNum, 8);
     EXPECT_TRUE(list.Entries()[0]->Open);
-    ASSERT_TRUE(WaitUntil([&] { return list.Entries()[1]->CradleState == 0x03; }));
+    ASSERT_TRUE(WaitFor([&] { return list.Entries()[1]->CradleState == 0x03; }));
 
     int added = 0;
     QObject::connect(&list, &TCradleList::EntriesAdded, [&] { ++added; });
@@ -78,7 +61,7 @@ TEST_F(CradleListTest, UnplugOfTheFirstLeavesTheSecondReceivingItsEvents)
     ulktest::EventRecorder events;
     TCradleList list;
     list.Enumerate();
-    ASSERT_TRUE(WaitUntil([&] { return AllEstablished(list, 2); }));
+    ASSERT_TRUE(WaitFor([&] { return AllEstablished(list, 2); }));
     TConnectInfo *first = list.Entries()[0];
     TConnectInfo *second = list.Entries()[1];
     int firstRemoved = 0, removed = 0;
@@ -98,7 +81,7 @@ TEST_F(CradleListTest, UnplugOfTheFirstLeavesTheSecondReceivingItsEvents)
     EXPECT_EQ(first->CpuId.size(), 24);
 
     sim.Control("unplug cradle1");
-    ASSERT_TRUE(WaitUntil([&] { return list.Entries().size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return list.Entries().size() == 1; }));
     EXPECT_TRUE(events.Has("left " + sim.Path("cradle1")));
     EXPECT_EQ(firstRemoved, 1);
     EXPECT_EQ(removed, 1);
@@ -110,17 +93,17 @@ TEST_F(CradleListTest, UnplugOfTheFirstLeavesTheSecondReceivingItsEvents)
     QObject::connect(&list, &TCradleList::CradleStateReceived, [&](TConnectInfo *e) { states.push_back(e); });
     QObject::connect(&list, &TCradleList::DeviceNumReceived, [&](TConnectInfo *e) { numbers.push_back(e); });
     sim.Control("charge cradle2 fail");
-    ASSERT_TRUE(WaitUntil([&] { return second->CradleState == 0x07; }));
+    ASSERT_TRUE(WaitFor([&] { return second->CradleState == 0x07; }));
     EXPECT_EQ(states.back(), second);
     second->Established = false;
     list.Refresh();
-    ASSERT_TRUE(WaitUntil([&] { return !numbers.empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !numbers.empty(); }));
     EXPECT_EQ(numbers.front(), second);
     EXPECT_TRUE(second->Established);
 
     // Plugged in again: a new entry behind the remaining one, with its own link.
     sim.Control("plug cradle1");
-    ASSERT_TRUE(WaitUntil([&] { return AllEstablished(list, 2); }));
+    ASSERT_TRUE(WaitFor([&] { return AllEstablished(list, 2); }));
     EXPECT_EQ(list.Entries()[0], second);
     EXPECT_EQ(list.Entries()[1]->DeviceNum, 7);
 }
@@ -135,9 +118,9 @@ TEST_F(CradleListTest, RefreshAsksAgainWhenTheFirstAnswerWasLost)
     ASSERT_EQ(list.Entries().size(), 1u);
     TConnectInfo *entry = list.Entries()[0];
     QCoreApplication::processEvents();
-    EXPECT_FALSE(WaitUntil([&] { return bool(entry->Established); }, 500));
+    EXPECT_FALSE(WaitFor([&] { return bool(entry->Established); }, 500));
     list.Refresh();
-    ASSERT_TRUE(WaitUntil([&] { return bool(entry->Established); }));
+    ASSERT_TRUE(WaitFor([&] { return bool(entry->Established); }));
     EXPECT_EQ(entry->DeviceNum, 12345);
 }
 
@@ -146,7 +129,7 @@ TEST_F(CradleListTest, FreeingTheListEndsEveryLinkAndTellsTheWindows)
     ASSERT_TRUE(sim.Start({"--count", "2"}));
     auto list = std::make_unique<TCradleList>();
     list->Enumerate();
-    ASSERT_TRUE(WaitUntil([&] { return AllEstablished(*list, 2); }));
+    ASSERT_TRUE(WaitFor([&] { return AllEstablished(*list, 2); }));
     int removed = 0;
     for (TConnectInfo *e : list->Entries())
         QObject::connect(e, &TConnectInfo::Removed, [&] { ++removed; });

@@ -3,29 +3,18 @@
 #include "DeviceForm.h"
 #include "PresetForm.h"
 #include "SimProcess.h"
+#include "WaitFor.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QLabel>
 #include <QTableWidget>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
-#include <functional>
-
 namespace
 {
 
-bool WaitUntil(const std::function<bool()> &done, int ms = 5000)
-{
-    QDeadlineTimer deadline(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
+using ulktest::WaitFor;
 
 QString Cell(const TFindForm &form, int row, int column)
 {
@@ -68,8 +57,8 @@ TEST(FindForm, ListsCradlesWithNumbersAndStatesAndFollowsAnUnplug)
     EXPECT_FALSE(form.ButtonManufacturing->isVisibleTo(&form));
     form.show(); // activation lists the cradles
     ASSERT_EQ(form.CradleGrid->rowCount(), 2);
-    ASSERT_TRUE(WaitUntil([&] { return Cell(form, 0, 1) == "000.007" && Cell(form, 1, 1) == "000.008"; }));
-    ASSERT_TRUE(WaitUntil([&] { return Cell(form, 0, 2) == "Charge" && Cell(form, 1, 2) == "Charge"; }));
+    ASSERT_TRUE(WaitFor([&] { return Cell(form, 0, 1) == "000.007" && Cell(form, 1, 1) == "000.008"; }));
+    ASSERT_TRUE(WaitFor([&] { return Cell(form, 0, 2) == "Charge" && Cell(form, 1, 2) == "Charge"; }));
     EXPECT_EQ(Cell(form, 0, 0), "1");
     EXPECT_EQ(Cell(form, 1, 0), "2");
     EXPECT_FALSE(form.HintLabel->isVisibleTo(&form));
@@ -79,12 +68,12 @@ TEST(FindForm, ListsCradlesWithNumbersAndStatesAndFollowsAnUnplug)
     EXPECT_EQ(form.CradleGrid->rowCount(), 2);
 
     sim.Control("unplug cradle1");
-    ASSERT_TRUE(WaitUntil([&] { return form.CradleGrid->rowCount() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return form.CradleGrid->rowCount() == 1; }));
     EXPECT_EQ(form.windowTitle(), "");
     EXPECT_EQ(Cell(form, 0, 0), "1");
     EXPECT_EQ(Cell(form, 0, 1), "000.008");
     sim.Control("charge cradle2 fail");
-    EXPECT_TRUE(WaitUntil([&] { return Cell(form, 0, 2) == "Charge fail"; }));
+    EXPECT_TRUE(WaitFor([&] { return Cell(form, 0, 2) == "Charge fail"; }));
 }
 
 TEST(FindForm, DoubleClickOpensTheDetectorWindowOnceAndRaisesIt)
@@ -94,7 +83,7 @@ TEST(FindForm, DoubleClickOpensTheDetectorWindowOnceAndRaisesIt)
     TCradleList cradles;
     TFindForm form(cradles);
     form.show();
-    ASSERT_TRUE(WaitUntil([&] { return Cell(form, 0, 1) == "000.041" && Cell(form, 1, 1) == "000.042"; }));
+    ASSERT_TRUE(WaitFor([&] { return Cell(form, 0, 1) == "000.041" && Cell(form, 1, 1) == "000.042"; }));
 
     form.CradleGridDblClick(); // no row chosen yet
     EXPECT_TRUE(DetectorWindows().isEmpty());

@@ -1,15 +1,19 @@
 #include "HIDNotify.h"
+#include "CoreApp.h"
 #include "VirtualCradlePeer.h"
+#include "WaitFor.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 
+using ulktest::Idle;
 using ulktest::TempDir;
 using ulktest::VirtualCradlePeer;
+using ulktest::WaitFor;
 
 namespace
 {
@@ -22,35 +26,11 @@ QStringList UIDs(const QList<TQXHIDNotifyInfo> &list)
     return out;
 }
 
-void Spin(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
-
-template <typename Pred> bool SpinUntil(Pred pred, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred() && t.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return pred();
-}
-
 // Virtual cradles only, so that hardware on the test machine does not count.
 class HIDNotifyTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "test_hid_notify";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { ulktest::EnsureCoreApp(); }
 
     void SetUp() override
     {
@@ -103,40 +83,56 @@ TEST_F(HIDNotifyTest, HotPlugArrivalAndRemoval)
 {
     notify->Enumerate();
     VirtualCradlePeer one(dir.Path(), "one");
-    ASSERT_TRUE(SpinUntil([&] { return arrivals.size() == 1; }));
+    ASSERT_TRUE(WaitFor([&] { return arrivals.size() == 1; }));
     EXPECT_EQ(arrivals[0], QStringList{QString::fromStdString(one.Path())});
 
     auto two = std::make_unique<VirtualCradlePeer>(dir.Path(), "two");
     auto three = std::make_unique<VirtualCradlePeer>(dir.Path(), "three");
-    ASSERT_TRUE(SpinUntil([&] { return notify->HIDs().size() == 3; }));
+    ASSERT_TRUE(WaitFor([&] { return notify->HIDs().size() == 3; }));
     const QStringList gone{QString::fromStdString(three->Path()), QString::fromStdString(two->Path())};
+
+    // A cradle plugged as a marker: once its arrival is reported, whatever
+    // happened before it has been reported too.
+    auto plugMarker = [&](const char *label) {
+        const qsizetype count = arrivals.size();
+        auto marker = std::make_unique<VirtualCradlePeer>(dir.Path(), label);
+        EXPECT_TRUE(WaitFor([&] { return arrivals.size() > count; }));
+        EXPECT_EQ(arrivals.size(), count + 1);
+        EXPECT_EQ(arrivals.back(), QStringList{QString::fromStdString(marker->Path())});
+        return marker;
+    };
 
     // A non-matching interface comes and goes: rescans, no events.
     const qsizetype before = arrivals.size();
     {
         VirtualCradlePeer foreign(dir.Path(), "foreign", 0x1234, 0x5754);
-        Spin(100);
+        Idle(100); // seen by a scan while it is there
     }
-    Spin(100);
-    EXPECT_EQ(arrivals.size(), before);
+    auto marker = plugMarker("marker1");
+    EXPECT_EQ(arrivals.size(), before + 1);
     EXPECT_TRUE(removals.isEmpty());
+    marker->Unplug();
+    ASSERT_TRUE(WaitFor([&] { return !removals.isEmpty(); }));
+    removals.clear();
 
     // Two unplugged together: one removal event naming both.
     two->Unplug();
     three->Unplug();
-    ASSERT_TRUE(SpinUntil([&] { return !removals.isEmpty(); }));
-    Spin(200);
+    ASSERT_TRUE(WaitFor([&] { return !removals.isEmpty(); }));
+    marker = plugMarker("marker2");
     ASSERT_EQ(removals.size(), 1);
     QStringList got = removals[0];
     got.sort();
     QStringList want = gone;
     want.sort();
     EXPECT_EQ(got, want);
+    marker->Unplug();
+    ASSERT_TRUE(WaitFor([&] { return removals.size() == 2; }));
     EXPECT_EQ(UIDs(notify->HIDs()), QStringList{QString::fromStdString(one.Path())});
 
     // The delayed rescans after the arrivals find nothing new.
-    Spin(TQXHIDNotify::kFirstRescanMs);
-    EXPECT_EQ(arrivals.size(), before);
+    Idle(TQXHIDNotify::kFirstRescanMs);
+    EXPECT_EQ(arrivals.size(), before + 2);
 }
 
 TEST_F(HIDNotifyTest, EnumerateReportsWhatWentMissing)

@@ -79,6 +79,29 @@ protected:
             [&](TZMlinkUSB *, int, const std::uint8_t *p, std::uint16_t n) { log.Add("main", p, n); });
     }
 
+    // What the link has written in answer to everything the device sent so
+    // far. The device follows with a cradle status report as a marker; once
+    // the link has raised its event, every earlier packet has been handled
+    // and its answers are on the line. Clears the cradle slots.
+    std::vector<Bytes> WrittenSoFar()
+    {
+        std::atomic<bool> marked{false};
+        link.SetOnCradleSysHookEvent(nullptr);
+        link.SetOnCradleSysEvent([&](TZMlinkUSB *, int, const std::uint8_t *p) {
+            if (p[62] == kMarker)
+                marked = true;
+        });
+        Bytes marker(64, 0);
+        marker[0] = 0x04;
+        marker[1] = 0x01;
+        marker[63] = kMarker;
+        EXPECT_TRUE(peer->Send(marker.data(), marker.size()));
+        EXPECT_TRUE(WaitFor([&] { return bool(marked); }));
+        link.SetOnCradleSysEvent(nullptr);
+        return peer->Drain();
+    }
+    static constexpr std::uint8_t kMarker = 0xA7;
+
     TempDir dir;
     std::unique_ptr<VirtualCradlePeer> peer;
     TZMlinkUSB link{7};
@@ -98,7 +121,7 @@ TEST_F(LinkTest, SendCommandWritesOneReport)
     EXPECT_EQ(link.ResponseTimeout(), 1000);
     EXPECT_EQ(link.SendRetries(), 1);
     ASSERT_TRUE(link.SendCommand(0x12));
-    const auto got = peer->ReceiveAll(100);
+    const auto got = peer->Drain();
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(got[0],
               ReportBytes({0x01, 0x01, 0x00, 0x09, 0x55, 0x00, 0x01, 0xFF, 0xFF, 0x02, 0x12, 0xA2, 0x8C}));
@@ -107,7 +130,7 @@ TEST_F(LinkTest, SendCommandWritesOneReport)
     Bytes payload(541);
     std::iota(payload.begin(), payload.end(), 0);
     ASSERT_TRUE(link.SendPacket(0x20, payload.data(), static_cast<std::uint16_t>(payload.size())));
-    const auto reports = peer->ReceiveAll(100);
+    const auto reports = peer->Drain();
     ASSERT_EQ(reports.size(), 10u);
     Bytes joined;
     for (std::size_t i = 0; i < reports.size(); ++i) {
@@ -133,7 +156,7 @@ TEST_F(LinkTest, NoRetriesOrNoChannelWritesNothing)
     EXPECT_FALSE(link.BootRebootDevice());
     // Nor are received packets acknowledged.
     DeviceSends(ulk::BuildDataPacket(0x12, nullptr, 0));
-    EXPECT_TRUE(peer->ReceiveAll(150).empty());
+    EXPECT_TRUE(WrittenSoFar().empty());
 
     link.SetSendRetries(1);
     link.Close();
@@ -154,7 +177,7 @@ TEST_F(LinkTest, ValidDataPacketIsAcknowledgedThenDelivered)
     DeviceSends(framed);
 
     ASSERT_TRUE(WaitFor([&] { return log.Count() == 2; }));
-    const auto written = peer->ReceiveAll(100);
+    const auto written = WrittenSoFar();
     ASSERT_EQ(written.size(), 1u);
     EXPECT_EQ(written[0], kAckReport);
     std::lock_guard<std::mutex> l(log.m);
@@ -173,7 +196,7 @@ TEST_F(LinkTest, ControlAndBadPacketsAreNotDelivered)
 
     // An acknowledgement from the device is acknowledged, not delivered.
     DeviceSends(ulk::BuildAckPacket());
-    const auto acked = peer->ReceiveAll(150);
+    const auto acked = WrittenSoFar();
     ASSERT_EQ(acked.size(), 1u);
     EXPECT_EQ(acked[0], kAckReport);
 
@@ -187,7 +210,7 @@ TEST_F(LinkTest, ControlAndBadPacketsAreNotDelivered)
     noCode.push_back(crc & 0xFF);
     noCode.push_back(crc >> 8);
     DeviceSends(noCode);
-    EXPECT_EQ(peer->ReceiveAll(150).size(), 1u);
+    EXPECT_EQ(WrittenSoFar().size(), 1u);
 
     // Code only: delivered with DataSize 1.
     DeviceSends(ulk::BuildDataPacket(0x05, nullptr, 0));
@@ -210,7 +233,7 @@ TEST_F(LinkTest, CradleReportRaisesHookThenMainAndWritesNothing)
     report[63] = 0x5A;
     ASSERT_TRUE(peer->Send(report.data(), report.size()));
     ASSERT_TRUE(WaitFor([&] { return log.Count() == 2; }));
-    EXPECT_TRUE(peer->ReceiveAll(150).empty());
+    EXPECT_TRUE(WrittenSoFar().empty());
     EXPECT_EQ(data.Count(), 0u);
     std::lock_guard<std::mutex> l(log.m);
     EXPECT_EQ(log.order, (std::vector<std::string>{"hook", "main"}));
@@ -223,7 +246,7 @@ TEST_F(LinkTest, CancelRequestAnswersOnePacket)
     link.LinkCancelReq = true;
     DeviceSends(ulk::BuildDataPacket(0x1B, nullptr, 0));
     DeviceSends(ulk::BuildDataPacket(0x1B, nullptr, 0));
-    const auto written = peer->ReceiveAll(150);
+    const auto written = WrittenSoFar();
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[0], kCancelReport);
     EXPECT_EQ(written[1], kAckReport);
@@ -243,7 +266,7 @@ TEST_F(LinkTest, BootSendLock)
     });
     EXPECT_TRUE(link.BootSendLock());
     device.join();
-    EXPECT_TRUE(peer->ReceiveAll(100).empty());
+    EXPECT_TRUE(WrittenSoFar().empty());
 }
 
 TEST_F(LinkTest, WaitAckRetriesUntilAnswered)
@@ -253,7 +276,7 @@ TEST_F(LinkTest, WaitAckRetriesUntilAnswered)
     link.SetSendRetries(3);
     // Nobody answers: three attempts, still true (the writes succeeded).
     EXPECT_TRUE(link.SendCommand(0x12));
-    EXPECT_EQ(peer->ReceiveAll(100).size(), 3u);
+    EXPECT_EQ(peer->Drain().size(), 3u);
 
     // The device answers the first attempt: one write, and the answer is acknowledged.
     link.SetResponseTimeout(2000);
@@ -263,7 +286,7 @@ TEST_F(LinkTest, WaitAckRetriesUntilAnswered)
     });
     EXPECT_TRUE(link.SendCommand(0x12));
     device.join();
-    const auto after = peer->ReceiveAll(150);
+    const auto after = WrittenSoFar();
     ASSERT_EQ(after.size(), 1u);
     EXPECT_EQ(after[0], kAckReport);
 }
@@ -348,7 +371,7 @@ TEST_F(LinkTest, ClearedSlotIsNeverCalledAgain)
     cleared = true;
     EXPECT_EQ(running, 0);
     device.join();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    WrittenSoFar(); // every packet has been through the receive thread
     EXPECT_FALSE(lateCall);
     EXPECT_LT(calls, 30);
 }
@@ -364,7 +387,7 @@ TEST_F(LinkTest, HandlerMayUseTheLinkFromItsCall)
     });
     DeviceSends(ulk::BuildDataPacket(0x33, nullptr, 0));
     DeviceSends(ulk::BuildDataPacket(0x34, nullptr, 0));
-    const auto written = peer->ReceiveAll(200);
+    const auto written = WrittenSoFar();
     ASSERT_EQ(written.size(), 3u); // ack, request 0x33, ack
     EXPECT_EQ(written[0], kAckReport);
     EXPECT_EQ(written[1][10], 0x33);
@@ -391,9 +414,10 @@ TEST_F(LinkTest, PacketsFromTwoWritersAreNotInterleaved)
     for (int i = 0; i < 100; ++i)
         EXPECT_TRUE(link.SendPacket(0x20, payload.data(), static_cast<std::uint16_t>(payload.size())));
     device.join();
-    WaitFor([&] { return false; }, 300);
     stop = true;
     reader.join();
+    for (auto &report : WrittenSoFar())
+        written.push_back(std::move(report));
 
     int acks = 0, commands = 0;
     ulk::Reassembler r;

@@ -8,13 +8,13 @@
 #include "FileFaults.h"
 #include "SpinEdit.h"
 #include "VirtualDetector.h"
+#include "WaitFor.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGroupBox>
 #include <QLocale>
@@ -28,17 +28,7 @@
 namespace
 {
 
-bool WaitFor(const std::function<bool()> &pred, int timeoutMs = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using ulktest::WaitFor;
 
 QByteArray ReadOutPacket(const ulk::TAllInfo &info, bool extended)
 {

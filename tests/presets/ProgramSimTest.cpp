@@ -6,12 +6,12 @@
 #include "FSpinEdit.h"
 #include "PresetForm.h"
 #include "SpinEdit.h"
+#include "WaitFor.h"
 #include "ZMlinkUSB.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -30,17 +30,7 @@
 namespace
 {
 
-bool WaitFor(const std::function<bool()> &pred, int timeoutMs = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
-}
+using ulktest::WaitFor;
 
 const char kPreset[] = "<Preset><CoefO2><dT>0.5</dT></CoefO2><Gas><EnableCH4>true</EnableCH4>"
                        "<Alarm1CH4>0.5</Alarm1CH4><Alarm2CH4>1</Alarm2CH4></Gas>"

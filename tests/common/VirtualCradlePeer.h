@@ -1,6 +1,7 @@
 #pragma once
 // Test-side device end of a virtual cradle: a real SOCK_SEQPACKET socket in a
-// temporary folder that the HID channel connects to.
+// temporary folder that the HID channel connects to. Shared by the HID, link,
+// detector window and diagnostics tests.
 #include "VirtualHid.h"
 
 #include <array>
@@ -96,11 +97,12 @@ public:
         return ::poll(&p, 1, 0) > 0;
     }
 
-    // Everything that arrives until the line stays quiet for quietMs.
-    std::vector<std::vector<std::uint8_t>> ReceiveAll(int quietMs = 200)
+    // Everything already written to this end, without waiting: call it once
+    // an explicit signal shows that the other side has written all it will.
+    std::vector<std::vector<std::uint8_t>> Drain()
     {
         std::vector<std::vector<std::uint8_t>> all;
-        while (auto r = Receive(quietMs))
+        while (auto r = Receive(0))
             all.push_back(std::move(*r));
         return all;
     }
