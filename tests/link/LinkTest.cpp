@@ -336,10 +336,10 @@ TEST_F(LinkTest, HandlerThatThrowsEndsTheLinkAndIsLogged)
         setups[i]();
         ASSERT_TRUE(WaitFor([&] { return link.DeviceGone(); }));
         EXPECT_FALSE(link.Connected());
-        peer->ReceiveAll(100); // the acknowledgement written before the handler ran
+        peer->Drain(); // the acknowledgement written before the handler ran
         EXPECT_FALSE(link.SendCommand(0x12));
         EXPECT_FALSE(link.SendCradleCommand(1));
-        EXPECT_TRUE(peer->ReceiveAll(100).empty());
+        EXPECT_TRUE(peer->Drain().empty()); // a refused send writes nothing
     }
     EXPECT_TRUE(logged("ended: data handler broke"));
     EXPECT_TRUE(logged("ended: cradle handler broke"));
