@@ -1,4 +1,5 @@
 #include "Language.h"
+#include "AppState.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
