@@ -26,8 +26,6 @@ using namespace ulk::datalog;
 namespace
 {
 
-constexpr int kOpenLogJob = 2;
-
 QString TimeText(ulk::LocalTime t)
 {
     return QString::fromStdString(ulk::TimeToStrHMS(t));
@@ -46,12 +44,11 @@ void TLogTab::Register()
 }
 
 TLogTab::TLogTab(TDeviceForm &form)
-    : QWidget(form.TabSheetLog), FForm(form), FDownload(std::make_shared<TLogDownload>())
+    : QWidget(form.Page(TDevicePage::Datalog)), FForm(form), FDownload(std::make_shared<TLogDownload>())
 {
     setObjectName("LogTab");
     BuildUi();
-    if (QLayout *page = form.TabSheetLog->layout())
-        page->addWidget(this);
+    form.AddToPage(TDevicePage::Datalog, this);
 
     // Receive thread: write the block and leave; the timer shows the rest.
     std::weak_ptr<TLogDownload> download = FDownload;
@@ -61,7 +58,7 @@ TLogTab::TLogTab(TDeviceForm &form)
                                               d->OnBlock(packet, size);
                                           return true;
                                       });
-    form.SetUpdateJob(kOpenLogJob, [this] { OpenDownloadedLog(); });
+    form.AddUpdateJob(TUpdateJob::OpenDownloadedLog, [this] { OpenDownloadedLog(); });
 }
 
 TLogTab::~TLogTab() = default;
@@ -216,7 +213,7 @@ void TLogTab::DownloadEnded(const TDownloadProgress &p)
                        : tr("%1 of %2 blocks arrived and are kept in \"%3\".").arg(arrived, total, file);
     switch (p.State) {
     case TDownloadState::Finished:
-        FForm.ArmUpdateTimer(kOpenLogJob);
+        FForm.ArmUpdateTimer(TUpdateJob::OpenDownloadedLog);
         return;
     case TDownloadState::Stalled:
         FForm.ShowMessage(

@@ -11,6 +11,7 @@
 #include "ZMlinkUSB.h"
 
 #include <QAction>
+#include <QBoxLayout>
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -23,6 +24,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 
 namespace
 {
@@ -39,7 +41,7 @@ TDeviceForm::SaveToPresetHandler &SaveToPreset()
     return handler;
 }
 
-// The caption's prefix; its Russian translation begins with "Прибор".
+// The caption's prefix.
 const char *const kCaptionPrefix = QT_TRANSLATE_NOOP("TDeviceForm", "Device №: ");
 // Extraction mark for ulk::kUnsupportedFirmwareMessage (protocol code has no Qt).
 [[maybe_unused]] const char *const kFirmwareMessageMark = QT_TRANSLATE_NOOP(
@@ -50,7 +52,7 @@ const char *const kCaptionPrefix = QT_TRANSLATE_NOOP("TDeviceForm", "Device №:
 TDeviceFormOptions TDeviceFormOptions::FromApp()
 {
     TDeviceFormOptions o;
-    o.opManufact = AppOptions().opManufact;
+    o.UserMode = AppOptions().opManufact;
     o.RussianUi = TDeviceForm::UiIsRussian();
     o.Level = SoftStatus.Level;
     return o;
@@ -58,7 +60,7 @@ TDeviceFormOptions TDeviceFormOptions::FromApp()
 
 bool TDeviceForm::UiIsRussian()
 {
-    return QCoreApplication::translate("TDeviceForm", kCaptionPrefix).startsWith(QStringLiteral("Прибор"));
+    return SoftStatus.LanguageCode == QLatin1String("RUS");
 }
 
 TDeviceForm::TDeviceForm(QWidget *parent) : TDeviceForm(TDeviceFormOptions::FromApp(), parent) {}
@@ -89,7 +91,7 @@ TDeviceForm::~TDeviceForm()
 void TDeviceForm::FormCreate()
 {
     CI = nullptr;
-    UpdateTimerTag = 0;
+    UpdateTimerTag = TUpdateJob::None;
     ResetAlarmLimits();
     DevicePageControl->setCurrentWidget(TabSheetSettings);
     ManufPageControl->setCurrentWidget(TabSheetSysSettings);
@@ -105,7 +107,7 @@ void TDeviceForm::FormCreate()
     ActionSaveToPreset->setEnabled(bool(SaveToPreset()));
     SaveToPresetItem->setVisible(ActionSaveToPreset->isVisible());
 
-    if (!FOptions.opManufact)
+    if (!FOptions.UserMode)
         return;
     if (FOptions.RussianUi) {
         QWidget *const reduced[] = {
@@ -161,7 +163,7 @@ void TDeviceForm::OpenDevice(TConnectInfo *Inf)
     FLinkGone = false;
     connect(Inf, &TConnectInfo::Removed, this, &TDeviceForm::EntryRemoved);
     AttachLink();
-    setWindowTitle(tr(kCaptionPrefix) + ulk::DeviceNumText(Inf->DeviceNum.load()));
+    setWindowTitle(tr(kCaptionPrefix) + ulk::DeviceNumText(Inf->DeviceNum));
     ulk::ShowMdiChild(this);
     SendCommand(ulk::code::ReadAllSettings);
 }
@@ -196,8 +198,9 @@ void TDeviceForm::OnDeviceData(const std::uint8_t *Packet, std::size_t DataSize)
     if (!Packet || DataSize == 0)
         return;
     if (auto it = FReceiveThreadHandlers.find(Packet[0]); it != FReceiveThreadHandlers.end())
-        if (it->second(Packet, DataSize))
-            return;
+        for (const ReceiveThreadHandler &handler : it->second)
+            if (handler(Packet, DataSize))
+                return;
     QByteArray packet(reinterpret_cast<const char *>(Packet), qsizetype(DataSize));
     QMetaObject::invokeMethod(
         this, [this, packet] { Dispatch(packet); }, Qt::QueuedConnection);
@@ -264,13 +267,13 @@ void TDeviceForm::StoreAllInfo(const QByteArray &packet)
     if (!ulk::StoreAllSettings(bytes, size, EE))
         return;
     H2S_mode = size != ulk::kBasicAllSettingsSize;
-    ArmUpdateTimer(1);
+    ArmUpdateTimer(TUpdateJob::ShowReadout);
 }
 
-void TDeviceForm::ArmUpdateTimer(int tag)
+void TDeviceForm::ArmUpdateTimer(TUpdateJob which)
 {
-    UpdateTimerTag = tag;
-    FPendingJobs.insert(tag);
+    UpdateTimerTag = which;
+    FPendingJobs.insert(which);
     if (!UpdateTimer->isActive())
         UpdateTimer->start();
 }
@@ -280,18 +283,25 @@ void TDeviceForm::UpdateTimerTimer()
     UpdateTimer->stop();
     // Every job asked for since the last tick runs, so a read-out and the
     // opening of a finished download never cancel each other.
-    const std::set<int> jobs = std::move(FPendingJobs);
+    const std::set<TUpdateJob> jobs = std::move(FPendingJobs);
     FPendingJobs.clear();
-    UpdateTimerTag = 0;
-    for (int tag : jobs) {
-        if (FClosing)
-            break;
-        if (tag == 1) {
+    UpdateTimerTag = TUpdateJob::None;
+    QPointer<TDeviceForm> self(this);
+    for (TUpdateJob which : jobs) {
+        if (which == TUpdateJob::ShowReadout) {
+            if (FClosing)
+                return;
             ShowAllInfo();
-        } else {
-            auto it = FUpdateJobs.find(tag);
-            if (it != FUpdateJobs.end() && it->second)
-                it->second();
+            continue;
+        }
+        auto it = FUpdateJobs.find(which);
+        if (it == FUpdateJobs.end())
+            continue;
+        for (const auto &job : it->second) {
+            if (!self || FClosing)
+                return;
+            if (job)
+                job();
         }
     }
 }
@@ -361,7 +371,7 @@ void TDeviceForm::RegisterResponseHandler(std::uint8_t code, ResponseHandler han
 
 void TDeviceForm::RegisterReceiveThreadHandler(std::uint8_t code, ReceiveThreadHandler handler)
 {
-    FReceiveThreadHandlers[code] = std::move(handler);
+    FReceiveThreadHandlers[code].push_back(std::move(handler));
 }
 
 void TDeviceForm::AddReadoutListener(std::function<void()> listener)
@@ -369,9 +379,60 @@ void TDeviceForm::AddReadoutListener(std::function<void()> listener)
     FReadoutListeners.push_back(std::move(listener));
 }
 
-void TDeviceForm::SetUpdateJob(int tag, std::function<void()> job)
+void TDeviceForm::AddUpdateJob(TUpdateJob which, std::function<void()> job)
 {
-    FUpdateJobs[tag] = std::move(job);
+    FUpdateJobs[which].push_back(std::move(job));
+}
+
+QWidget *TDeviceForm::Page(TDevicePage which) const
+{
+    switch (which) {
+    case TDevicePage::Settings:
+        return TabSheetSettings;
+    case TDevicePage::Datalog:
+        return TabSheetLog;
+    case TDevicePage::Sensors:
+        return TabSheetSensors;
+    case TDevicePage::Metrology:
+        return TabSheetMetrology;
+    case TDevicePage::Manufacturing:
+        return TabSheetManufacturing;
+    case TDevicePage::DebugSensors:
+        return TabSheetDebugSensors;
+    case TDevicePage::SysSettings:
+        return TabSheetSysSettings;
+    case TDevicePage::DebugBatt:
+        return TabSheetDebugBatt;
+    }
+    return nullptr;
+}
+
+void TDeviceForm::AddToPage(TDevicePage which, QWidget *content, bool edgeToEdge)
+{
+    // Every page is built with a vertical box layout.
+    QWidget *page = Page(which);
+    auto *layout = static_cast<QBoxLayout *>(page->layout());
+    content->setParent(page);
+    if (edgeToEdge)
+        layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content, edgeToEdge ? 1 : 0);
+}
+
+void TDeviceForm::AddMetrologyGroup(QWidget *group)
+{
+    auto *row = static_cast<QBoxLayout *>(FMetrologyBody->layout());
+    group->setParent(FMetrologyBody);
+    // Before the trailing stretch, on top like the coefficient groups.
+    row->insertWidget(row->count() - 1, group, 0, Qt::AlignTop);
+}
+
+bool TDeviceForm::AddToolbarAction(TDevicePage which, QAction *action)
+{
+    auto it = FToolBars.find(which);
+    if (it == FToolBars.end())
+        return false;
+    it->second->addAction(action);
+    return true;
 }
 
 void TDeviceForm::CheckBoxCH4Click(QCheckBox *box)
@@ -422,7 +483,8 @@ void TDeviceForm::AttachLink()
 {
     if (!LinkAvailable())
         return;
-    FBinding.Attach(CI, [this](const std::uint8_t *Packet, std::uint16_t DataSize) { OnDeviceData(Packet, DataSize); });
+    FBinding.Attach(
+        CI, [this](const std::uint8_t *Packet, std::uint16_t DataSize) { OnDeviceData(Packet, DataSize); });
 }
 
 void TDeviceForm::DetachLink()
@@ -447,5 +509,6 @@ void TDeviceForm::ReportSendFailure(std::uint8_t code)
     // Every request of the window and its tabs fails the same way: said in
     // the status bar, with the write's name where it has one.
     const QString what = AckText(code);
-    SetStatusText(what.isEmpty() ? tr("The request could not be sent.") : tr("%1 could not be sent.").arg(what));
+    SetStatusText(what.isEmpty() ? tr("The request could not be sent.")
+                                 : tr("%1 could not be sent.").arg(what));
 }

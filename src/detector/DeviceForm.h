@@ -3,23 +3,27 @@
 // its discovery entry, shows them in the units chosen, writes them back group
 // by group and carries the calibration coefficients.
 //
-// Threads: the link calls OnDeviceData on its receive thread. That call only
+// Threads: the window's TLinkBinding calls OnDeviceData on the link's
+// receive thread. That call only
 // copies the packet and queues it to the window's thread; every field below
 // (EE, H2S_mode, the controls) is touched on the window's thread only.
 //
 // Tabs filled by other libraries (Datalog, Sensors, Debug sensors, Debug batt,
 // the sensor pass-through on Metrology) plug in without editing this class:
 //  - RegisterTabBuilder() once at start-up: the builder runs for every new
-//    window and may put its widgets on Page(...);
+//    window and puts its widgets on the window through AddToPage,
+//    AddMetrologyGroup and AddToolbarAction;
 //  - RegisterResponseHandler(code, f): f runs on the window's thread with a
 //    copy of each answer of that code (code byte at offset 0);
 //  - SendCommand/SendPacket go through the window's link and send nothing
 //    once the entry is gone;
 //  - AddReadoutListener(f): f runs after every read-out (chart series by Flags);
-//  - SetUpdateJob(tag, f) / ArmUpdateTimer(tag): jobs of UpdateTimer beside
-//    the read-out (tag 2: open the downloaded datalog);
+//  - AddUpdateJob(job, f) / ArmUpdateTimer(job): jobs of UpdateTimer beside
+//    the read-out (open the downloaded datalog);
 //  - SetSaveToPresetHandler(f) once at start-up: "Save preset" runs f and is
 //    enabled only when a handler is set.
+// Every registration adds: handlers of one code or job run in the order they
+// were registered.
 #include "Catalogue.h"
 #include "LinkBinding.h"
 #include "Records.h"
@@ -60,10 +64,26 @@ class QPushButton;
 class TConnectInfo;
 class TFSpinEdit;
 
+// The pages of the window, the Manufacturing page's own tabs included.
+enum class TDevicePage {
+    Settings,
+    Datalog,
+    Sensors,
+    Metrology,
+    Manufacturing,
+    DebugSensors,
+    SysSettings,
+    DebugBatt
+};
+
+// Work UpdateTimer does on its next tick; jobs asked for before one tick all
+// run, in this order.
+enum class TUpdateJob { None, ShowReadout, OpenDownloadedLog };
+
 // What the window depends on besides the detector: the program mode, the
 // language of the user interface and the access level.
 struct TDeviceFormOptions {
-    bool opManufact = true; // true: user mode (manufacturing functions hidden)
+    bool UserMode = true;   // true: user mode (manufacturing functions hidden)
     bool RussianUi = false; // the reduced Russian layout of the user mode
     TSoftLevel Level = slRoot;
 
@@ -79,8 +99,7 @@ public:
     explicit TDeviceForm(const TDeviceFormOptions &options, QWidget *parent = nullptr);
     ~TDeviceForm() override;
 
-    // True when the translation in use renders the window's caption in
-    // Russian, i.e. the user chose the Russian interface at start-up.
+    // True when the Russian translation was installed at start-up.
     static bool UiIsRussian();
 
     void OpenDevice(TConnectInfo *Inf);
@@ -90,6 +109,14 @@ public:
     QString EntryUID() const { return FEntryUID; }
 
     // --- extension point for the tabs of other libraries ---
+    QWidget *Page(TDevicePage which) const;
+    // Adds content below what the page holds; `edgeToEdge`: without the
+    // page's margins, taking all spare height.
+    void AddToPage(TDevicePage which, QWidget *content, bool edgeToEdge = false);
+    // Adds a group to the row of coefficient groups of the Metrology page.
+    void AddMetrologyGroup(QWidget *group);
+    // Appends to the page's toolbar; false when the page has none.
+    bool AddToolbarAction(TDevicePage which, QAction *action);
     using ResponseHandler = std::function<void(const QByteArray &packet)>;
     using TabBuilder = std::function<void(TDeviceForm &form)>;
     static void RegisterTabBuilder(TabBuilder builder);
@@ -97,14 +124,16 @@ public:
     static void SetSaveToPresetHandler(SaveToPresetHandler handler);
     void RegisterResponseHandler(std::uint8_t code, ResponseHandler handler);
     // f runs on the link's receive thread with the packet (valid only during
-    // the call) before any copy to the window's thread; returning true keeps
-    // the packet from the window's thread. Register from a tab builder (before
-    // OpenDevice); the datalog download writes its blocks this way.
+    // the call) before any copy to the window's thread; returning true
+    // consumes the packet: handlers registered later and the window's thread
+    // do not see it. Register from a tab builder (before OpenDevice): the
+    // list is read on the receive thread unlocked. The datalog download
+    // writes its blocks this way.
     using ReceiveThreadHandler = std::function<bool(const std::uint8_t *packet, std::size_t size)>;
     void RegisterReceiveThreadHandler(std::uint8_t code, ReceiveThreadHandler handler);
     void AddReadoutListener(std::function<void()> listener);
-    void SetUpdateJob(int tag, std::function<void()> job);
-    void ArmUpdateTimer(int tag);
+    void AddUpdateJob(TUpdateJob which, std::function<void()> job);
+    void ArmUpdateTimer(TUpdateJob which);
     bool SendCommand(std::uint8_t code);
     bool SendPacket(std::uint8_t code, const std::vector<std::uint8_t> &payload);
     bool SendPacket(const ulk::Request &request);
@@ -119,7 +148,8 @@ public:
     void SetStatusText(const QString &text);
     QString StatusText() const;
 
-    // Receive-thread entry of the link's main data slot.
+    // Receive-thread entry: the window's binding calls it with each answer of
+    // the entry's link.
     void OnDeviceData(const std::uint8_t *Packet, std::size_t DataSize);
 
     // Read-out (window thread).
@@ -144,7 +174,7 @@ public:
 
     // Timers.
     QTimer *UpdateTimer = nullptr;
-    int UpdateTimerTag = 0;
+    TUpdateJob UpdateTimerTag = TUpdateJob::None; // the job asked for last, until the tick
 
     // Pages.
     QTabWidget *DevicePageControl = nullptr;
@@ -192,7 +222,7 @@ public:
                *H2SZeroLevel = nullptr;
     QComboBox *CHEM3SensorAMP = nullptr, *H2SSensorAMP = nullptr, *ComboBoxRangeCO = nullptr;
     QComboBox *CHEM3Bias = nullptr, *H2SBias = nullptr;
-    QCheckBox *chkChem3BiasPos = nullptr, *chkBiasPos = nullptr;
+    QCheckBox *chkChem3BiasNegative = nullptr, *chkH2SBiasNegative = nullptr;
     TSpinEdit *CHEM3ZeroLevelFilter = nullptr, *COZeroLevelFilter = nullptr, *H2SZeroLevelFilter = nullptr;
     TSpinEdit *MAX5SpinEdit = nullptr;
     QGroupBox *H2SGroupBox = nullptr;
@@ -274,16 +304,18 @@ private:
 
     TDeviceFormOptions FOptions;
     std::map<std::uint8_t, std::vector<ResponseHandler>> FResponseHandlers;
-    std::map<std::uint8_t, ReceiveThreadHandler> FReceiveThreadHandlers;
+    std::map<std::uint8_t, std::vector<ReceiveThreadHandler>> FReceiveThreadHandlers;
     std::vector<std::function<void()>> FReadoutListeners;
-    std::map<int, std::function<void()>> FUpdateJobs;
+    std::map<TUpdateJob, std::vector<std::function<void()>>> FUpdateJobs;
     MessageSink FMessageSink;
     std::deque<std::pair<QMessageBox::Icon, QString>> FAckQueue;
     bool FShowingAck = false;
     bool FLinkGone = false;
     ulk::TLinkBinding FBinding{ulk::TOrigin::DetectorWindow}; // this window's share of the entry's link
     bool FClosing = false;
-    std::set<int> FPendingJobs;
+    std::set<TUpdateJob> FPendingJobs;
+    std::map<TDevicePage, QToolBar *> FToolBars;
+    QWidget *FMetrologyBody = nullptr; // holds the row of coefficient groups
     QString FEntryUID;
     QTime FManufCalendarTime;
 };

@@ -254,6 +254,7 @@ QWidget *TDeviceForm::BuildSettingsPage()
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *bar = NewToolBar(page, QStringLiteral("ToolBarSettings"));
+    FToolBars[TDevicePage::Settings] = bar;
     // The "Save preset" item follows its action's visibility, which the
     // access level decides.
     auto *saveButton = new QToolButton(bar);
@@ -364,7 +365,8 @@ QWidget *TDeviceForm::BuildGasGroup()
         r.Put(ColZero, CHEM3ZeroLevel =
                            NewFSpin(group, "CHEM3ZeroLevel", ulk::kZeroLevelFormat, ulk::ZeroLevelLimits()));
         r.Put(ColAmp, CHEM3SensorAMP = NewCombo(group, "CHEM3SensorAMP", Items(ulk::kAmplifierItems)));
-        r.Put(ColBias, biasCell("LabelCHEM3Bias", CHEM3Bias, "CHEM3Bias", chkChem3BiasPos, "chkChem3BiasPos"),
+        r.Put(ColBias,
+              biasCell("LabelCHEM3Bias", CHEM3Bias, "CHEM3Bias", chkChem3BiasNegative, "chkChem3BiasPos"),
               group);
         r.Put(ColFilter,
               CHEM3ZeroLevelFilter = NewISpin(group, "CHEM3ZeroLevelFilter", ulk::ZeroLevelFilterLimits()));
@@ -419,7 +421,7 @@ QWidget *TDeviceForm::BuildGasGroup()
         r.Put(ColZero,
               H2SZeroLevel = NewFSpin(group, "H2SZeroLevel", ulk::kZeroLevelFormat, ulk::ZeroLevelLimits()));
         r.Put(ColAmp, H2SSensorAMP = NewCombo(group, "H2SSensorAMP", Items(ulk::kAmplifierItems)));
-        r.Put(ColBias, biasCell("LabelH2SBias", H2SBias, "H2SBias", chkBiasPos, "chkBiasPos"), group);
+        r.Put(ColBias, biasCell("LabelH2SBias", H2SBias, "H2SBias", chkH2SBiasNegative, "chkBiasPos"), group);
         r.Put(ColFilter,
               H2SZeroLevelFilter = NewISpin(group, "H2SZeroLevelFilter", ulk::ZeroLevelFilterLimits()));
         r.Finish();
@@ -523,6 +525,7 @@ QWidget *TDeviceForm::BuildMetrologyPage()
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *bar = NewToolBar(page, QStringLiteral("ToolBarMetrology"));
+    FToolBars[TDevicePage::Metrology] = bar;
     bar->addAction(ActionSetCoefO2);
     bar->addAction(ActionSetCoefCO);
     auto *h2sButton = new QToolButton(bar);
@@ -537,6 +540,7 @@ QWidget *TDeviceForm::BuildMetrologyPage()
     scroll->setFrameShape(QFrame::NoFrame);
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("MetrologyBody"));
+    FMetrologyBody = body;
     auto *row = new QHBoxLayout(body);
     auto table = [&](const QString &caption, const char *groupName, QTableWidget *&grid, const char *gridName,
                      ulk::CoefTable kind) {
@@ -574,7 +578,8 @@ QWidget *TDeviceForm::BuildSysSettingsPage()
     page->setObjectName(QStringLiteral("TabSheetSysSettings"));
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(NewToolBar(page, QStringLiteral("ToolBarSysSettings")));
+    FToolBars[TDevicePage::SysSettings] = NewToolBar(page, QStringLiteral("ToolBarSysSettings"));
+    layout->addWidget(FToolBars[TDevicePage::SysSettings]);
 
     auto *body = new QHBoxLayout;
     auto *flags = new QGroupBox(tr(" Flags "), page);

@@ -108,9 +108,9 @@ void TDeviceForm::ShowAllInfo()
         SetIndex(CH4TypeCombo, o.CH4Gas);
         SetIndex(COTitle, o.COTitle);
         SetIndex(CH4Dimension, o.CH4InLel ? ulk::kUnitLel : ulk::kUnitVol);
-        chkBiasPos->setChecked(o.H2SBias.Negative);
+        chkH2SBiasNegative->setChecked(o.H2SBias.Negative);
         SetIndex(H2SBias, o.H2SBias.Position);
-        chkChem3BiasPos->setChecked(o.Chem3Bias.Negative);
+        chkChem3BiasNegative->setChecked(o.Chem3Bias.Negative);
         SetIndex(CHEM3Bias, o.Chem3Bias.Position);
         SetFloat(CHEM3ZeroLevel, ulk::ZeroLevelShown(o.Chem3Zero));
         SetFloat(COZeroLevel, ulk::ZeroLevelShown(o.COZero));
@@ -180,7 +180,7 @@ void TDeviceForm::ShowAllInfo()
 void TDeviceForm::ApplyGenerationVisibility()
 {
     // The reduced Russian layout of the user mode keeps its hidden boxes hidden.
-    const bool reduced = FOptions.opManufact && FOptions.RussianUi;
+    const bool reduced = FOptions.UserMode && FOptions.RussianUi;
     const bool extended = H2S_mode;
     DisplayType->setVisible(extended && !reduced);
     chkCOComboSensor->setVisible(extended && !reduced);

@@ -76,8 +76,8 @@ void TDeviceForm::ActionSetGasSettingsExecute()
     c.CH4Type = CH4TypeCombo->currentIndex();
     c.H2SBias = H2SBias->currentIndex();
     c.Chem3Bias = CHEM3Bias->currentIndex();
-    c.H2SBiasNegative = chkBiasPos->isChecked();
-    c.Chem3BiasNegative = chkChem3BiasPos->isChecked();
+    c.H2SBiasNegative = chkH2SBiasNegative->isChecked();
+    c.Chem3BiasNegative = chkChem3BiasNegative->isChecked();
     c.StartUpDelay = StartUpDelay->Value();
     c.Chem3ZeroFilter = CHEM3ZeroLevelFilter->Value();
     c.COZeroFilter = COZeroLevelFilter->Value();

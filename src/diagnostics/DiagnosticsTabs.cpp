@@ -6,39 +6,19 @@
 #include "SensorCmdGroup.h"
 #include "SensorTabs.h"
 
-#include <QBoxLayout>
-#include <QToolBar>
-
 namespace ulk::diag
 {
 
 namespace
 {
 
-void AddToPage(QWidget *page, QWidget *tab)
-{
-    auto *layout = qobject_cast<QBoxLayout *>(page->layout());
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tab, 1);
-}
-
 // The " MIPEX" group joins the coefficient groups of the Metrology page and
 // its actions follow the coefficient actions on the page's toolbar.
 void AddToMetrology(TDeviceForm &form, TSensorCmdGroup *group)
 {
-    if (auto *bar = form.TabSheetMetrology->findChild<QToolBar *>(QStringLiteral("ToolBarMetrology"))) {
-        bar->addAction(group->ActionCmdCH4);
-        bar->addAction(group->ActionCmdCO2);
-    }
-    auto *body = form.TabSheetMetrology->findChild<QWidget *>(QStringLiteral("MetrologyBody"));
-    auto *row = body ? qobject_cast<QBoxLayout *>(body->layout()) : nullptr;
-    if (!row) {
-        qobject_cast<QBoxLayout *>(form.TabSheetMetrology->layout())->addWidget(group);
-        return;
-    }
-    group->setParent(body);
-    // Before the trailing stretch, on top like the coefficient groups.
-    row->insertWidget(row->count() - 1, group, 0, Qt::AlignTop);
+    form.AddToolbarAction(TDevicePage::Metrology, group->ActionCmdCH4);
+    form.AddToolbarAction(TDevicePage::Metrology, group->ActionCmdCO2);
+    form.AddMetrologyGroup(group);
 }
 
 } // namespace
@@ -46,13 +26,13 @@ void AddToMetrology(TDeviceForm &form, TSensorCmdGroup *group)
 TDiagnosticsTabs InstallDiagnosticsTabs(TDeviceForm &form)
 {
     TDiagnosticsTabs tabs;
-    tabs.Sensors = new TSensorsTab(form, form.TabSheetSensors);
-    AddToPage(form.TabSheetSensors, tabs.Sensors);
-    tabs.DbgSensors = new TDbgSensorsTab(form, form.TabSheetDebugSensors);
-    AddToPage(form.TabSheetDebugSensors, tabs.DbgSensors);
-    tabs.BattDbg = new TBattDbgTab(form, form.TabSheetDebugBatt);
-    AddToPage(form.TabSheetDebugBatt, tabs.BattDbg);
-    tabs.SensorCmd = new TSensorCmdGroup(form, form.TabSheetMetrology);
+    tabs.Sensors = new TSensorsTab(form, form.Page(TDevicePage::Sensors));
+    form.AddToPage(TDevicePage::Sensors, tabs.Sensors, true);
+    tabs.DbgSensors = new TDbgSensorsTab(form, form.Page(TDevicePage::DebugSensors));
+    form.AddToPage(TDevicePage::DebugSensors, tabs.DbgSensors, true);
+    tabs.BattDbg = new TBattDbgTab(form, form.Page(TDevicePage::DebugBatt));
+    form.AddToPage(TDevicePage::DebugBatt, tabs.BattDbg, true);
+    tabs.SensorCmd = new TSensorCmdGroup(form, form.Page(TDevicePage::Metrology));
     AddToMetrology(form, tabs.SensorCmd);
 
     form.RegisterResponseHandler(code::ReadSensors,

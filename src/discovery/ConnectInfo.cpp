@@ -18,5 +18,5 @@ void TConnectInfo::SetLink(TZMlinkUSB *link)
 
 ulk::TDetectorRef TConnectInfo::Detector() const
 {
-    return {UID.toStdString(), DeviceNum.load(), CpuId.toStdString()};
+    return {UID.toStdString(), DeviceNum, CpuId.toStdString()};
 }

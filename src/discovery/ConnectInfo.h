@@ -1,6 +1,6 @@
 #pragma once
 // One attached cradle as the cradle list keeps it. Entries are created and
-// owned by the cradle list and never move while they exist, so the detector
+// owned by the application's cradle list and never move while they exist, so the detector
 // and preset windows may keep a pointer for as long as they are open; they
 // learn of the entry's end through Removed(). They receive the link's answers
 // through a TLinkBinding on Receivers, never through the link's slots.
@@ -9,7 +9,6 @@
 
 #include <QObject>
 #include <QString>
-#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -23,13 +22,14 @@ public:
 
     QString UID;
     bool Open = false;
-    // Written from the link's receive thread, read on the UI thread.
-    std::atomic<bool> Established{false};
+    // Established, DeviceNum and CradleState are written by the cradle list on
+    // its own thread from what its inbox carried over from the receive threads.
+    bool Established = false;
     TZMlinkUSB *Link = nullptr; // owned by the cradle list; set through SetLink
     // Sits in the link's main data slot; outlives the link.
     const std::shared_ptr<ulk::TLinkReceivers> Receivers = std::make_shared<ulk::TLinkReceivers>();
-    std::atomic<std::uint16_t> DeviceNum{0};
-    std::atomic<std::uint8_t> CradleState{0};
+    std::uint16_t DeviceNum = 0;
+    std::uint8_t CradleState = 0;
     // The detector's CPU ID from its last settings answer (owner's thread).
     QString CpuId;
 

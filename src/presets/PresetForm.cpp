@@ -331,14 +331,14 @@ QWidget *TPresetForm::BuildGasGroup()
     CO2SensorType = NewCombo(custom, "CO2SensorType", ulk::kPresetSensorTypeItems);
     CHEM3SensorAMP = NewCombo(custom, "CHEM3SensorAMP", ulk::kAmplifierItems);
     CHEM3Bias = NewCombo(custom, "CHEM3Bias", ulk::kBiasItems);
-    chkChem3BiasPos = NewCheck(custom, "chkChem3BiasPos", tr("Bias Negative"));
+    chkChem3BiasNegative = NewCheck(custom, "chkChem3BiasPos", tr("Bias Negative"));
     CO2SensorType->setFixedWidth(58);
     CHEM3SensorAMP->setFixedWidth(76);
     CHEM3Bias->setFixedWidth(48);
     customRow->addWidget(CO2SensorType);
     customRow->addWidget(CHEM3SensorAMP);
     customRow->addStretch();
-    BiasLine(custom, CHEM3Bias, chkChem3BiasPos);
+    BiasLine(custom, CHEM3Bias, chkChem3BiasNegative);
 
     CheckBoxCO = NewCheck(gas, "CheckBoxCO", QString());
     Alarm1COEdit = NewIntSpin(gas, "Alarm1COEdit");
@@ -368,14 +368,14 @@ QWidget *TPresetForm::BuildGasGroup()
     H2SSensorAMP = NewCombo(h2s, "H2SSensorAMP", ulk::kAmplifierItems);
     H2SDimension = NewCombo(h2s, "H2SDimension", ulk::kPpmUnitItems);
     H2SBias = NewCombo(h2s, "H2SBias", ulk::kBiasItems);
-    chkBiasPos = NewCheck(h2s, "chkBiasPos", tr("Bias Negative"));
+    chkH2SBiasNegative = NewCheck(h2s, "chkBiasPos", tr("Bias Negative"));
     H2SSensorAMP->setFixedWidth(76);
     H2SDimension->setFixedWidth(58);
     H2SBias->setFixedWidth(48);
     h2sRow->addWidget(H2SSensorAMP);
     h2sRow->addWidget(H2SDimension);
     h2sRow->addStretch();
-    BiasLine(h2s, H2SBias, chkBiasPos);
+    BiasLine(h2s, H2SBias, chkH2SBiasNegative);
 
     auto *misc = new QHBoxLayout;
     LogPeriodEdit = NewIntSpin(gas, "LogPeriodEdit");
@@ -417,9 +417,9 @@ QWidget *TPresetForm::BuildManufacturingGroup()
     ManufDateTimePicker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     NumEdit = NewIntSpin(g, "NumEdit");
     CheckBoxNumAutoinc = NewCheck(g, "CheckBoxNumAutoinc", tr("autoincrement"));
-    BitBtn1 = new QPushButton(tr("Start"), g);
-    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
-    BitBtn1->setMinimumHeight(28);
+    StartButton = new QPushButton(tr("Start"), g);
+    StartButton->setObjectName(QStringLiteral("BitBtn1"));
+    StartButton->setMinimumHeight(28);
 
     grid->setVerticalSpacing(2);
     grid->setContentsMargins(6, 2, 6, 4);
@@ -438,8 +438,8 @@ QWidget *TPresetForm::BuildManufacturingGroup()
     numRow->addWidget(NumEdit);
     numRow->addWidget(CheckBoxNumAutoinc);
     grid->addLayout(numRow, 3, 0);
-    grid->addWidget(BitBtn1, 3, 1);
-    connect(BitBtn1, &QPushButton::clicked, this, &TPresetForm::BitBtn1Click);
+    grid->addWidget(StartButton, 3, 1);
+    connect(StartButton, &QPushButton::clicked, this, &TPresetForm::StartClick);
     return g;
 }
 
@@ -474,29 +474,33 @@ QWidget *TPresetForm::BuildCoefTables()
     };
 
     auto [o2, o2v] = table(tr(" Coef. O2"), "StringGridO2", ulk::CoefTable::O2, StringGridO2);
-    BitBtnDefaultO2 =
+    DefaultO2_4OXVButton =
         button(o2v, o2, "BitBtnDefaultO2", tr("Set default O2 coef. (4OXV)"), TDefaultCoefSet::O2_4OXV);
-    BitBtn2 = button(o2v, o2, "BitBtn2", tr("Set default O2 coef. (O2-A3)"), TDefaultCoefSet::O2_O2A3);
-    BitBtn3 = button(o2v, o2, "BitBtn3", tr("Set default O2 coef. (S+4OX)"), TDefaultCoefSet::O2_S4OX);
+    DefaultO2_O2A3Button =
+        button(o2v, o2, "BitBtn2", tr("Set default O2 coef. (O2-A3)"), TDefaultCoefSet::O2_O2A3);
+    DefaultO2_S4OXButton =
+        button(o2v, o2, "BitBtn3", tr("Set default O2 coef. (S+4OX)"), TDefaultCoefSet::O2_S4OX);
 
     auto [co, cov] = table(tr(" Coef. CO"), "StringGridCO", ulk::CoefTable::CO, StringGridCO);
-    BitBtnDefaultCO =
+    DefaultCO_COAFButton =
         button(cov, co, "BitBtnDefaultCO", tr("Set default CO coef. (COAF)"), TDefaultCoefSet::CO_COAF);
-    BitBtn4 = button(cov, co, "BitBtn4", tr("Set default CO coef. (ZM+4CO)"), TDefaultCoefSet::CO_ZM4CO);
-    BitBtn5 = button(cov, co, "BitBtn5", tr("Set default CO coef. (ZM+4DT)"), TDefaultCoefSet::CO_ZM4DT);
+    DefaultCO_ZM4COButton =
+        button(cov, co, "BitBtn4", tr("Set default CO coef. (ZM+4CO)"), TDefaultCoefSet::CO_ZM4CO);
+    DefaultCO_ZM4DTButton =
+        button(cov, co, "BitBtn5", tr("Set default CO coef. (ZM+4DT)"), TDefaultCoefSet::CO_ZM4DT);
 
     auto [h2s, h2sv] = table(tr(" Coef. H2S"), "StringGridH2S", ulk::CoefTable::H2S, StringGridH2S);
     CoefH2SGroupBox = h2s;
     CoefH2SGroupBox->setObjectName(QStringLiteral("CoefH2SGroupBox"));
-    BitBtn2BitBtnDefaultH2S = button(h2sv, h2s, "BitBtn2BitBtnDefaultH2S",
-                                     tr("Set default H2S coef.  (ZM+4DT)"), TDefaultCoefSet::H2S_ZM4DT);
+    DefaultH2S_ZM4DTButton = button(h2sv, h2s, "BitBtn2BitBtnDefaultH2S",
+                                    tr("Set default H2S coef.  (ZM+4DT)"), TDefaultCoefSet::H2S_ZM4DT);
 
     auto [chem3, chem3v] =
         table(tr(" Coef. CHEM3"), "StringGridChem3", ulk::CoefTable::CHEM3, StringGridChem3);
     // No default set for CHEM3: a narrower table.
     h->setStretchFactor(chem3, 0);
     chem3->setFixedWidth(126);
-    chem3v->addSpacing(BitBtn2BitBtnDefaultH2S->sizeHint().height());
+    chem3v->addSpacing(DefaultH2S_ZM4DTButton->sizeHint().height());
     return w;
 }
 
@@ -549,7 +553,7 @@ void TPresetForm::BuildUi()
 void TPresetForm::FormCreate()
 {
     CI = nullptr;
-    UpdateTimerTag = 0;
+    UpdateTimerTag = TPresetTimerJob::None;
     SendSteps.Start();
     ManufDateTimePicker->setDateTime(QDateTime::currentDateTime());
     ShowState(TPresetState::Created(ToLocal(QDateTime::currentDateTime())));
@@ -575,7 +579,7 @@ TPresetState TPresetForm::CollectState() const
     s.CO2SensorType = CO2SensorType->currentIndex();
     s.CHEM3SensorAMP = CHEM3SensorAMP->currentIndex();
     s.CHEM3Bias = CHEM3Bias->currentIndex();
-    s.Chem3BiasNegative = chkChem3BiasPos->isChecked();
+    s.Chem3BiasNegative = chkChem3BiasNegative->isChecked();
     s.COEnabled = CheckBoxCO->isChecked();
     s.Alarm1CO = GetInt(Alarm1COEdit);
     s.Alarm2CO = GetInt(Alarm2COEdit);
@@ -591,7 +595,7 @@ TPresetState TPresetForm::CollectState() const
     s.H2SSensorAMP = H2SSensorAMP->currentIndex();
     s.H2SDimension = H2SDimension->currentIndex();
     s.H2SBias = H2SBias->currentIndex();
-    s.H2SBiasNegative = chkBiasPos->isChecked();
+    s.H2SBiasNegative = chkH2SBiasNegative->isChecked();
     s.LogPeriod = GetInt(LogPeriodEdit);
     s.Language = LangComboBox->currentIndex();
     s.DisplayModel2 = DisplayType->isChecked();
@@ -625,7 +629,7 @@ void TPresetForm::ShowState(const TPresetState &s)
     PutIndex(CO2SensorType, s.CO2SensorType);
     PutIndex(CHEM3SensorAMP, s.CHEM3SensorAMP);
     PutIndex(CHEM3Bias, s.CHEM3Bias);
-    chkChem3BiasPos->setChecked(s.Chem3BiasNegative);
+    chkChem3BiasNegative->setChecked(s.Chem3BiasNegative);
     CheckBoxCO->setChecked(s.COEnabled);
     PutInt(Alarm1COEdit, s.Alarm1CO);
     PutInt(Alarm2COEdit, s.Alarm2CO);
@@ -641,7 +645,7 @@ void TPresetForm::ShowState(const TPresetState &s)
     PutIndex(H2SSensorAMP, s.H2SSensorAMP);
     PutIndex(H2SDimension, s.H2SDimension);
     PutIndex(H2SBias, s.H2SBias);
-    chkBiasPos->setChecked(s.H2SBiasNegative);
+    chkH2SBiasNegative->setChecked(s.H2SBiasNegative);
     PutInt(LogPeriodEdit, s.LogPeriod);
     PutIndex(LangComboBox, s.Language);
     DisplayType->setChecked(s.DisplayModel2);
@@ -746,7 +750,7 @@ void TPresetForm::ActionPresetSaveExecute()
         ShowMessage(QMessageBox::Critical, error);
 }
 
-void TPresetForm::BitBtn1Click()
+void TPresetForm::StartClick()
 {
     const TPresetState s = CollectState();
     bool ordered = false;
@@ -770,18 +774,18 @@ void TPresetForm::BitBtn1Click()
     FAwaitedCode.reset();
     ulk::PublishProgrammingStart(CI->Detector(), ulk::TOrigin::PresetWindow, FPresetFile, FPresetBytes,
                                  NumEdit->value());
-    UpdateTimerTag = 10;
+    UpdateTimerTag = TPresetTimerJob::NextStep;
     UpdateTimer->start();
 }
 
 void TPresetForm::UpdateTimerTimer()
 {
     UpdateTimer->stop();
-    if (UpdateTimerTag == 1)
+    if (UpdateTimerTag == TPresetTimerJob::ShowReadout)
         ShowReadout();
     else
         RunNextStep();
-    UpdateTimerTag = 0;
+    UpdateTimerTag = TPresetTimerJob::None;
 }
 
 void TPresetForm::ShowReadout()
@@ -795,7 +799,7 @@ void TPresetForm::ShowReadout()
 void TPresetForm::SetH2SVisible(bool visible)
 {
     for (QWidget *w : std::initializer_list<QWidget *>{DisplayType, chkCOComboSensor, chkSensAutoZero,
-                                                       H2SGroupBox, CoefH2SGroupBox, BitBtn2BitBtnDefaultH2S})
+                                                       H2SGroupBox, CoefH2SGroupBox, DefaultH2S_ZM4DTButton})
         w->setVisible(visible);
 }
 
@@ -885,7 +889,7 @@ void TPresetForm::HandleAnswer(const QByteArray &packet)
         // A record of neither layout is not shown and changes nothing.
         if (ulk::StoreAllSettings(p, n, EE)) {
             H2S_mode = n != ulk::kBasicAllSettingsSize;
-            UpdateTimerTag = 1;
+            UpdateTimerTag = TPresetTimerJob::ShowReadout;
             UpdateTimer->start();
         }
         if (n < 2 || p[1] != 0)
@@ -904,7 +908,7 @@ void TPresetForm::HandleAnswer(const QByteArray &packet)
         return;
     }
     PublishStep(true, QStringLiteral("OK"));
-    UpdateTimerTag = 10;
+    UpdateTimerTag = TPresetTimerJob::NextStep;
     UpdateTimer->start();
 }
 

@@ -4,7 +4,8 @@
 // the coefficient tables from default sets, and write everything into the
 // detector with "Start", one message per answer.
 //
-// Threads: the link calls OnDeviceData on its receive thread; that call only
+// Threads: the window's TLinkBinding calls OnDeviceData on the link's
+// receive thread; that call only
 // copies the answer and queues it to the window's thread. Everything below
 // is touched on the window's thread only.
 #include "LinkBinding.h"
@@ -33,6 +34,9 @@ class TConnectInfo;
 class TFSpinEdit;
 class TSpinEdit;
 
+// What UpdateTimer does on its next tick.
+enum class TPresetTimerJob { None, ShowReadout, NextStep };
+
 class TPresetForm : public QWidget
 {
     Q_OBJECT
@@ -43,7 +47,8 @@ public:
     void OpenDevice(TConnectInfo *Inf);
     TConnectInfo *Entry() const { return CI; }
 
-    // Receive-thread entry of the link's main data slot.
+    // Receive-thread entry: the window's binding calls it with each answer of
+    // the entry's link.
     void OnDeviceData(const std::uint8_t *Packet, std::size_t DataSize);
     // Window thread: one answer (code at offset 0).
     void HandleAnswer(const QByteArray &packet);
@@ -51,7 +56,7 @@ public:
     void UpdateTimerTimer();
     void ActionPresetOpenExecute();
     void ActionPresetSaveExecute();
-    void BitBtn1Click();
+    void StartClick(); // "Start": writes the whole set into the detector
     void CheckBoxCH4Click(QCheckBox *box);
     void CH4DimensionChange();
     void CODimensionChange();
@@ -78,7 +83,7 @@ public:
     TConnectInfo *CI = nullptr;
     ulk::TAllInfo EE{};
     QTimer *UpdateTimer = nullptr;
-    int UpdateTimerTag = 0;
+    TPresetTimerJob UpdateTimerTag = TPresetTimerJob::None;
     // A step that waits longer than this for its answer is reported stalled.
     QTimer *StallTimer = nullptr;
 
@@ -96,10 +101,10 @@ public:
     TFSpinEdit *Alarm1H2SEdit = nullptr, *Alarm2H2SEdit = nullptr;
     QComboBox *CH4TypeCombo = nullptr, *CH4Dimension = nullptr;
     QComboBox *CO2SensorType = nullptr, *CHEM3SensorAMP = nullptr, *CHEM3Bias = nullptr;
-    QCheckBox *chkChem3BiasPos = nullptr;
+    QCheckBox *chkChem3BiasNegative = nullptr;
     QComboBox *ComboBoxRangeCO = nullptr, *CODimension = nullptr, *COTitle = nullptr;
     QComboBox *H2SSensorAMP = nullptr, *H2SDimension = nullptr, *H2SBias = nullptr;
-    QCheckBox *chkBiasPos = nullptr;
+    QCheckBox *chkH2SBiasNegative = nullptr;
     QGroupBox *H2SGroupBox = nullptr;
     TSpinEdit *LogPeriodEdit = nullptr;
     QComboBox *LangComboBox = nullptr;
@@ -110,15 +115,17 @@ public:
     QDateTimeEdit *ManufDateTimePicker = nullptr;
     TSpinEdit *NumEdit = nullptr;
     QCheckBox *CheckBoxNumAutoinc = nullptr;
-    QPushButton *BitBtn1 = nullptr;
+    QPushButton *StartButton = nullptr;
 
     // Coefficient tables and default sets.
     QTableWidget *StringGridO2 = nullptr, *StringGridCO = nullptr, *StringGridH2S = nullptr,
                  *StringGridChem3 = nullptr;
     QGroupBox *CoefH2SGroupBox = nullptr;
-    QPushButton *BitBtnDefaultO2 = nullptr, *BitBtn2 = nullptr, *BitBtn3 = nullptr;
-    QPushButton *BitBtnDefaultCO = nullptr, *BitBtn4 = nullptr, *BitBtn5 = nullptr;
-    QPushButton *BitBtn2BitBtnDefaultH2S = nullptr;
+    QPushButton *DefaultO2_4OXVButton = nullptr, *DefaultO2_O2A3Button = nullptr,
+                *DefaultO2_S4OXButton = nullptr;
+    QPushButton *DefaultCO_COAFButton = nullptr, *DefaultCO_ZM4COButton = nullptr,
+                *DefaultCO_ZM4DTButton = nullptr;
+    QPushButton *DefaultH2S_ZM4DTButton = nullptr;
 
     QStatusBar *PresetStatusBar = nullptr;
 

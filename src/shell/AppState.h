@@ -13,6 +13,8 @@ struct TSoftStatus {
     QString RepDir;    // ends with '/'
     QString PresetDir; // ends with '/'
     TSoftLevel Level = slRoot;
+    // Code of the translation in use ("ENU", "PLK", "RUS"), set when it is installed.
+    QString LanguageCode = QStringLiteral("ENU");
 };
 
 extern TSoftStatus SoftStatus;

@@ -1,4 +1,5 @@
 #include "Language.h"
+#include "AppState.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -30,6 +31,7 @@ QString ReadLanguageCode(const QString &settingsFile, const QString &executableP
 
 bool InstallTranslation(QCoreApplication &app, const QString &code)
 {
+    SoftStatus.LanguageCode = QStringLiteral("ENU");
     QString suffix;
     if (code == QLatin1String("PLK"))
         suffix = QStringLiteral("pl");
@@ -44,6 +46,7 @@ bool InstallTranslation(QCoreApplication &app, const QString &code)
         return false;
     }
     app.installTranslator(own);
+    SoftStatus.LanguageCode = code;
     // Qt's own texts (dialog buttons, file dialog) when Debian's translations are installed.
     auto *qt = new QTranslator(&app);
     if (qt->load(QStringLiteral("qtbase_") + suffix, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

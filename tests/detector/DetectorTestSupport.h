@@ -161,7 +161,7 @@ struct Message {
 inline TDeviceFormOptions Manufacturing()
 {
     TDeviceFormOptions o;
-    o.opManufact = false;
+    o.UserMode = false;
     return o;
 }
 

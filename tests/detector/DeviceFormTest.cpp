@@ -9,14 +9,17 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QToolButton>
-#include <QTranslator>
 
 #include <gtest/gtest.h>
+
+#include <mutex>
 
 using namespace dettest;
 
@@ -77,7 +80,7 @@ TEST_F(DeviceFormTest, ExtendedReadOutConvertsIntoTheStoredUnits)
     EXPECT_EQ(Form->MAX5SpinEdit->Value(), 2550);
     EXPECT_EQ(Form->StartUpDelay->Value(), 30);
     EXPECT_EQ(Form->H2SBias->currentText(), QStringLiteral("24"));
-    EXPECT_TRUE(Form->chkBiasPos->isChecked());
+    EXPECT_TRUE(Form->chkH2SBiasNegative->isChecked());
     EXPECT_EQ(Form->H2SSensorAMP->currentText(), QStringLiteral("35k"));
     EXPECT_EQ(Form->LangComboBox->currentIndex(), 1);
     EXPECT_EQ(Form->CheckBoxH2S->text(), QStringLiteral("Enabled"));
@@ -193,7 +196,7 @@ TEST_F(DeviceFormTest, ModeLanguageAndLevelDecideTheLayout)
 {
     const QString all[] = {"Settings", "Datalog", "Sensors", "Metrology", "Manufacturing"};
     struct Case {
-        bool opManufact, russian;
+        bool userMode, russian;
         TSoftLevel level;
         std::vector<QString> tabs;
         QString active;
@@ -208,7 +211,7 @@ TEST_F(DeviceFormTest, ModeLanguageAndLevelDecideTheLayout)
     };
     for (const Case &c : cases) {
         TDeviceFormOptions o;
-        o.opManufact = c.opManufact;
+        o.UserMode = c.userMode;
         o.RussianUi = c.russian;
         o.Level = c.level;
         TDeviceForm form(o);
@@ -217,11 +220,11 @@ TEST_F(DeviceFormTest, ModeLanguageAndLevelDecideTheLayout)
         for (int i = 0; i < form.DevicePageControl->count(); ++i)
             if (form.DevicePageControl->isTabVisible(i))
                 tabs.push_back(form.DevicePageControl->tabText(i));
-        EXPECT_EQ(tabs, c.tabs) << c.opManufact << c.russian << int(c.level);
+        EXPECT_EQ(tabs, c.tabs) << c.userMode << c.russian << int(c.level);
         EXPECT_EQ(form.DevicePageControl->tabText(form.DevicePageControl->currentIndex()), c.active);
         EXPECT_EQ(form.ActionSaveToPreset->isVisible(), c.level != slUser);
         EXPECT_EQ(form.SaveToPresetItem->isVisible(), c.level != slUser);
-        const bool reduced = c.opManufact && c.russian;
+        const bool reduced = c.userMode && c.russian;
         for (const char *name : {"NumEdit", "NumSetButton", "COTitle", "CO2SensorType", "MAX5SpinEdit",
                                  "H2SBias", "LabelZeroLevel", "StartUpDelay", "CH4ZeroLevel"})
             EXPECT_EQ(form.findChild<QWidget *>(QLatin1String(name))->isHidden(), reduced) << name;
@@ -229,28 +232,16 @@ TEST_F(DeviceFormTest, ModeLanguageAndLevelDecideTheLayout)
     }
 }
 
-// The Russian interface is known from the translation loaded at start-up.
-class CaptionTranslator : public QTranslator
-{
-public:
-    QString translate(const char *context, const char *source, const char *, int) const override
-    {
-        if (QLatin1String(context) == QLatin1String("TDeviceForm") &&
-            QString::fromUtf8(source) == "Device №: ")
-            return QStringLiteral("Прибор №: ");
-        return QString();
-    }
-    bool isEmpty() const override { return false; }
-};
-
+// The Russian interface is known from the code of the translation loaded at start-up.
 TEST(DeviceFormLanguage, RussianTranslationSelectsTheReducedLayout)
 {
-    EXPECT_FALSE(TDeviceForm::UiIsRussian());
-    CaptionTranslator ru;
-    QCoreApplication::installTranslator(&ru);
-    EXPECT_TRUE(TDeviceForm::UiIsRussian());
-    EXPECT_TRUE(TDeviceFormOptions::FromApp().RussianUi);
-    QCoreApplication::removeTranslator(&ru);
+    const std::pair<const char *, bool> cases[] = {{"ENU", false}, {"PLK", false}, {"RUS", true}};
+    for (auto [code, russian] : cases) {
+        SoftStatus.LanguageCode = QLatin1String(code);
+        EXPECT_EQ(TDeviceForm::UiIsRussian(), russian) << code;
+        EXPECT_EQ(TDeviceFormOptions::FromApp().RussianUi, russian) << code;
+    }
+    SoftStatus.LanguageCode = QStringLiteral("ENU");
 }
 
 TEST_F(DeviceFormTest, RemovedEntryIsReportedAndNothingMoreIsSent)
@@ -288,7 +279,7 @@ TEST_F(DeviceFormTest, ExtensionPointGetsAnswersOfItsCodeAndRunsItsJob)
     std::vector<QByteArray> got;
     Form->RegisterResponseHandler(37, [&](const QByteArray &p) { got.push_back(p); });
     int jobRuns = 0;
-    Form->SetUpdateJob(2, [&] { ++jobRuns; });
+    Form->AddUpdateJob(TUpdateJob::OpenDownloadedLog, [&] { ++jobRuns; });
     Cradle.Reply(37, {1, 2, 3});
     Cradle.Reply(33, {9}); // not this tab's code
     ASSERT_TRUE(WaitFor([&] { return !got.empty(); }));
@@ -297,7 +288,7 @@ TEST_F(DeviceFormTest, ExtensionPointGetsAnswersOfItsCodeAndRunsItsJob)
     EXPECT_EQ(got[0], QByteArray::fromHex("25010203"));
 
     // A read-out and the datalog job asked for before one tick both run.
-    Form->ArmUpdateTimer(2);
+    Form->ArmUpdateTimer(TUpdateJob::OpenDownloadedLog);
     ReadOut(ExtendedRecord(), true);
     EXPECT_TRUE(WaitFor([&] { return jobRuns == 1; }));
 
@@ -306,6 +297,90 @@ TEST_F(DeviceFormTest, ExtensionPointGetsAnswersOfItsCodeAndRunsItsJob)
     ASSERT_TRUE(WaitFor([&] { return !Form->H2S_mode; }));
     Cradle.Reply(32, std::vector<std::uint8_t>(40));
     ASSERT_TRUE(WaitFor([&] { return Form->H2S_mode; }));
+}
+
+TEST_F(DeviceFormTest, RegistrationsForOneCodeOrJobAllRunInOrder)
+{
+    // Receive-thread handlers: each runs until one consumes the packet.
+    struct Case {
+        bool firstConsumes, secondConsumes;
+        std::vector<int> ran;
+        bool windowSees;
+    };
+    const Case cases[] = {
+        {false, false, {1, 2}, true},
+        {false, true, {1, 2}, false},
+        {true, false, {1}, false},
+    };
+    for (const Case &c : cases) {
+        Form = new TDeviceForm(Manufacturing());
+        std::mutex m;
+        std::vector<int> ran;
+        auto handler = [&](int id, bool consumes) {
+            return [&, id, consumes](const std::uint8_t *, std::size_t) {
+                std::lock_guard lock(m);
+                ran.push_back(id);
+                return consumes;
+            };
+        };
+        Form->RegisterReceiveThreadHandler(37, handler(1, c.firstConsumes));
+        Form->RegisterReceiveThreadHandler(37, handler(2, c.secondConsumes));
+        std::vector<int> seen;
+        Form->RegisterResponseHandler(37, [&](const QByteArray &) { seen.push_back(1); });
+        Form->RegisterResponseHandler(37, [&](const QByteArray &) { seen.push_back(2); });
+        bool later = false;
+        Form->RegisterResponseHandler(33, [&](const QByteArray &) { later = true; });
+        Form->OpenDevice(&Cradle.Entry);
+        Cradle.Reply(37, {1});
+        Cradle.Reply(33, {9}); // answers reach the window in order
+        ASSERT_TRUE(WaitFor([&] { return later; }));
+        {
+            std::lock_guard lock(m);
+            EXPECT_EQ(ran, c.ran) << c.firstConsumes << c.secondConsumes;
+        }
+        EXPECT_EQ(seen, (c.windowSees ? std::vector<int>{1, 2} : std::vector<int>{})) << c.firstConsumes;
+        delete Form.data();
+    }
+
+    // Update jobs: both jobs of one kind run on the tick, in order.
+    Open();
+    std::vector<int> jobs;
+    Form->AddUpdateJob(TUpdateJob::OpenDownloadedLog, [&] { jobs.push_back(1); });
+    Form->AddUpdateJob(TUpdateJob::OpenDownloadedLog, [&] { jobs.push_back(2); });
+    Form->ArmUpdateTimer(TUpdateJob::OpenDownloadedLog);
+    ASSERT_TRUE(WaitFor([&] { return jobs.size() == 2; }));
+    EXPECT_EQ(jobs, (std::vector<int>{1, 2}));
+}
+
+TEST_F(DeviceFormTest, PluginsReachPagesToolbarsAndTheMetrologyRow)
+{
+    Open();
+    const std::pair<TDevicePage, QWidget *> pages[] = {
+        {TDevicePage::Settings, Form->TabSheetSettings},
+        {TDevicePage::Datalog, Form->TabSheetLog},
+        {TDevicePage::Sensors, Form->TabSheetSensors},
+        {TDevicePage::Metrology, Form->TabSheetMetrology},
+        {TDevicePage::Manufacturing, Form->TabSheetManufacturing},
+        {TDevicePage::DebugSensors, Form->TabSheetDebugSensors},
+        {TDevicePage::SysSettings, Form->TabSheetSysSettings},
+        {TDevicePage::DebugBatt, Form->TabSheetDebugBatt},
+    };
+    for (auto [which, page] : pages)
+        EXPECT_EQ(Form->Page(which), page) << int(which);
+
+    auto *action = new QAction(QStringLiteral("Extra"), Form);
+    EXPECT_TRUE(Form->AddToolbarAction(TDevicePage::Metrology, action));
+    auto *bar = Form->TabSheetMetrology->findChild<QToolBar *>(QStringLiteral("ToolBarMetrology"));
+    EXPECT_EQ(bar->actions().last(), action);
+    EXPECT_FALSE(Form->AddToolbarAction(TDevicePage::Datalog, action));
+
+    // The added group sits beside the coefficient groups, before the stretch.
+    auto *group = new QGroupBox;
+    Form->AddMetrologyGroup(group);
+    auto *row = Find<QWidget>("MetrologyBody")->layout();
+    ASSERT_GE(row->count(), 2);
+    EXPECT_EQ(row->itemAt(row->count() - 2)->widget(), group);
+    EXPECT_TRUE(row->itemAt(row->count() - 1)->spacerItem());
 }
 
 TEST_F(DeviceFormTest, RendersWithoutPiledUpControls)

@@ -79,9 +79,9 @@ TEST_F(WritesTest, ExtendedGasSettingsCarryFlagsAndOptionBytes)
     Form->COTitle->setCurrentIndex(0); // H2S -> CO, "Custom" not ticked
     Form->CheckBoxCO2->setChecked(false);
     Form->H2SBias->setCurrentText(QStringLiteral("24"));
-    Form->chkBiasPos->setChecked(true);
+    Form->chkH2SBiasNegative->setChecked(true);
     Form->CHEM3Bias->setCurrentIndex(0);
-    Form->chkChem3BiasPos->setChecked(false);
+    Form->chkChem3BiasNegative->setChecked(false);
     Form->CH4ZeroLevel->setText(QStringLiteral("0.35"));
     Form->MAX5SpinEdit->SetValue(2545);
 

@@ -92,7 +92,7 @@ TEST_P(TranslatedWindows, MenusCaptionsFiltersAndEventsFollowTheLanguage)
             static const bool tabs = (TLogTab::Register(), ulk::diag::RegisterDiagnosticsTabs(), true);
             (void)tabs;
             TDeviceFormOptions manufacturing;
-            manufacturing.opManufact = false;
+            manufacturing.UserMode = false;
             TDeviceForm full(manufacturing);
             full.setAttribute(Qt::WA_DeleteOnClose, false);
             for (int i = 0; i < full.DevicePageControl->count(); ++i) {

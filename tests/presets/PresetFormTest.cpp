@@ -86,7 +86,7 @@ TEST_F(PresetFormTest, CreatedWithItsLimitsListsAndCaptions)
     EXPECT_EQ(Form->StringGridO2->item(18, 0)->text(), QStringLiteral("P4"));
     EXPECT_EQ(Form->StringGridCO->item(0, 1)->text(), QStringLiteral("0"));
     EXPECT_EQ(Form->StringGridChem3->item(0, 1)->text(), QString());
-    EXPECT_EQ(Form->BitBtn2BitBtnDefaultH2S->text(), QStringLiteral("Set default H2S coef.  (ZM+4DT)"));
+    EXPECT_EQ(Form->DefaultH2S_ZM4DTButton->text(), QStringLiteral("Set default H2S coef.  (ZM+4DT)"));
     EXPECT_EQ(Form->CheckBoxCH4->text(), QStringLiteral("Disabled"));
     Form->CheckBoxCH4->setChecked(true);
     EXPECT_EQ(Form->CheckBoxCH4->text(), QStringLiteral("Enabled"));
@@ -104,7 +104,7 @@ TEST_F(PresetFormTest, ReadOutOfEitherGenerationShowsOrHidesTheH2SControls)
     ReadOut(info, false);
     EXPECT_FALSE(Form->H2S_mode);
     for (QWidget *w : std::initializer_list<QWidget *>{Form->H2SGroupBox, Form->CoefH2SGroupBox,
-                                                       Form->BitBtn2BitBtnDefaultH2S, Form->DisplayType,
+                                                       Form->DefaultH2S_ZM4DTButton, Form->DisplayType,
                                                        Form->chkCOComboSensor, Form->chkSensAutoZero})
         EXPECT_TRUE(w->isHidden()) << w->objectName().toStdString();
     EXPECT_EQ(Form->NumEdit->value(), 321);
@@ -165,7 +165,7 @@ TEST_F(PresetFormTest, StartRefusesAlarmsOutOfOrder)
 {
     Form->Alarm1CO2Edit->SetValue(6.0f);
     Form->Alarm2CO2Edit->SetValue(6.0f); // clamped to 5.0
-    Form->BitBtn1->click();
+    Form->StartButton->click();
     ASSERT_EQ(Messages, QStringList{QStringLiteral("Alarm2 threshold cannot be below Alarm1")});
     EXPECT_FALSE(Form->UpdateTimer->isActive());
 
@@ -173,11 +173,11 @@ TEST_F(PresetFormTest, StartRefusesAlarmsOutOfOrder)
     Messages.clear();
     Form->Alarm1CO2Edit->SetValue(1.0f);
     Form->Alarm2O2Edit->SetValue(21.0f);
-    Form->BitBtn1->click();
+    Form->StartButton->click();
     EXPECT_EQ(Messages.size(), 1);
     Form->LangComboBox->setCurrentIndex(2);
     Messages.clear();
-    Form->BitBtn1->click();
+    Form->StartButton->click();
     EXPECT_TRUE(Messages.isEmpty()); // no device bound: nothing sent
     EXPECT_EQ(Form->StatusPanelText(0), QStringLiteral("Device removed"));
 }
@@ -243,7 +243,7 @@ TEST_F(PresetFormTest, DetectorWindowSavesItsPresetWithoutH2S)
 {
     ulk::InstallDevicePresetSaver();
     TDeviceFormOptions options;
-    options.opManufact = false;
+    options.UserMode = false;
     TDeviceForm device(options);
     device.CheckBoxCH4->setChecked(true);
     device.Alarm1CH4Edit->SetValue(0.5f);
@@ -272,7 +272,7 @@ TEST_F(PresetFormTest, FailedSaveKeepsTheOldPresetAndSaysWhy)
 {
     ulk::InstallDevicePresetSaver();
     TDeviceFormOptions options;
-    options.opManufact = false;
+    options.UserMode = false;
     TDeviceForm device(options);
     device.SetMessageSink([this](QMessageBox::Icon, const QString &text) { Messages.push_back(text); });
     const QString name = Dir.filePath(QStringLiteral("old.prs"));

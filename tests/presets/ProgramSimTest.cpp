@@ -276,7 +276,7 @@ TEST(ProgramSim, WindowRunsTheSequenceAndStopsAtARefusal)
         form->Alarm1O2Edit->SetValue(19.5f);
         form->Alarm2O2Edit->SetValue(18.0f);
         form->CheckBoxNumAutoinc->setChecked(true);
-        form->BitBtn1->click();
+        form->StartButton->click();
         const QString expected = refuse ? QStringLiteral("Set coef. H2S") : QStringLiteral("Done");
         ASSERT_TRUE(WaitFor([&] { return form->StatusPanelText(0) == expected; }, 10000))
             << form->StatusPanelText(0).toStdString();
@@ -290,7 +290,7 @@ TEST(ProgramSim, WindowRunsTheSequenceAndStopsAtARefusal)
         // Unplugged while open: the window says so and sends nothing more.
         entry.Removed();
         EXPECT_EQ(form->StatusPanelText(0), QStringLiteral("Device removed"));
-        form->BitBtn1->click();
+        form->StartButton->click();
         EXPECT_FALSE(form->UpdateTimer->isActive());
         form->close();
         QCoreApplication::processEvents();
@@ -315,7 +315,7 @@ TEST(ProgramSim, DetectorAndPresetWindowsShareOneCradle)
         ulktest::EventRecorder events;
 
         TDeviceFormOptions options;
-        options.opManufact = false;
+        options.UserMode = false;
         QPointer<TDeviceForm> device = new TDeviceForm(options);
         QStringList deviceMessages;
         device->SetMessageSink([&](QMessageBox::Icon, const QString &text) { deviceMessages << text; });
@@ -345,7 +345,7 @@ TEST(ProgramSim, DetectorAndPresetWindowsShareOneCradle)
         // A run from the preset window reaches Done with the detector window open.
         preset->Alarm1O2Edit->SetValue(19.5f);
         preset->Alarm2O2Edit->SetValue(18.0f);
-        preset->BitBtn1->click();
+        preset->StartButton->click();
         ASSERT_TRUE(WaitFor([&] { return preset->StatusPanelText(0) == QStringLiteral("Done"); }, 10000))
             << preset->StatusPanelText(0).toStdString();
         EXPECT_TRUE(presetMessages.isEmpty());
@@ -366,7 +366,7 @@ TEST(ProgramSim, DetectorAndPresetWindowsShareOneCradle)
             device->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             delete device.data();
-            preset->BitBtn1->click();
+            preset->StartButton->click();
             ASSERT_TRUE(WaitFor([&] { return preset->StatusPanelText(0) == QStringLiteral("Done"); }, 10000))
                 << preset->StatusPanelText(0).toStdString();
             delete preset.data();
