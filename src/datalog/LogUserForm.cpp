@@ -225,12 +225,7 @@ QString TLogUserForm::PanelText(int panel) const
 
 void TLogUserForm::Message(QMessageBox::Icon icon, const QString &text)
 {
-    if (FMessageSink) {
-        FMessageSink(icon, text);
-        return;
-    }
-    QMessageBox box(icon, windowTitle(), text, QMessageBox::Ok, this);
-    box.exec();
+    FMessages.Show(this, windowTitle(), icon, text);
 }
 
 std::array<int, kColumnCount> TLogUserForm::ColumnWidths() const

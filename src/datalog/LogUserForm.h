@@ -7,6 +7,7 @@
 #include "LogGridModel.h"
 #include "LogStore.h"
 #include "LogView.h"
+#include "WindowMessages.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -61,8 +62,8 @@ public:
     // cancelled) and where message boxes go.
     using FileNameHook = std::function<QString()>;
     void SetSaveFileNameHook(FileNameHook hook) { FSaveFileName = std::move(hook); }
-    using MessageSink = std::function<void(QMessageBox::Icon icon, const QString &text)>;
-    void SetMessageSink(MessageSink sink) { FMessageSink = std::move(sink); }
+    using MessageSink = ulk::TMessageSink;
+    void SetMessageSink(MessageSink sink) { FMessages.SetSink(std::move(sink)); }
     // The last chart window opened by ActionChart.
     TChartForm *LastChart() const { return FLastChart; }
 
@@ -119,6 +120,6 @@ private:
     std::array<QLabel *, 3> FPanels{};
     QMenu *FGridMenu = nullptr;
     FileNameHook FSaveFileName;
-    MessageSink FMessageSink;
+    ulk::TWindowMessages FMessages;
     TChartForm *FLastChart = nullptr;
 };

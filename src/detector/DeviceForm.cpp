@@ -339,12 +339,7 @@ void TDeviceForm::ShowNextAck()
 
 void TDeviceForm::ShowMessage(QMessageBox::Icon icon, const QString &text)
 {
-    if (FMessageSink) {
-        FMessageSink(icon, text);
-        return;
-    }
-    QMessageBox box(icon, QGuiApplication::applicationDisplayName(), text, QMessageBox::Ok, this);
-    box.exec();
+    FMessages.Show(this, QGuiApplication::applicationDisplayName(), icon, text);
 }
 
 void TDeviceForm::SetStatusText(const QString &text)

@@ -27,6 +27,7 @@
 #include "Catalogue.h"
 #include "LinkBinding.h"
 #include "Records.h"
+#include "WindowMessages.h"
 
 #include <QByteArray>
 #include <QMessageBox>
@@ -143,8 +144,8 @@ public:
     const TDeviceFormOptions &Options() const { return FOptions; }
     // Shows a message box (or hands it to the sink installed by tests).
     void ShowMessage(QMessageBox::Icon icon, const QString &text);
-    using MessageSink = std::function<void(QMessageBox::Icon icon, const QString &text)>;
-    void SetMessageSink(MessageSink sink) { FMessageSink = std::move(sink); }
+    using MessageSink = ulk::TMessageSink;
+    void SetMessageSink(MessageSink sink) { FMessages.SetSink(std::move(sink)); }
     void SetStatusText(const QString &text);
     QString StatusText() const;
 
@@ -307,7 +308,7 @@ private:
     std::map<std::uint8_t, std::vector<ReceiveThreadHandler>> FReceiveThreadHandlers;
     std::vector<std::function<void()>> FReadoutListeners;
     std::map<TUpdateJob, std::vector<std::function<void()>>> FUpdateJobs;
-    MessageSink FMessageSink;
+    ulk::TWindowMessages FMessages;
     std::deque<std::pair<QMessageBox::Icon, QString>> FAckQueue;
     bool FShowingAck = false;
     bool FLinkGone = false;

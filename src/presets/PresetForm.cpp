@@ -966,10 +966,5 @@ QString TPresetForm::StatusPanelText(int panel) const
 
 void TPresetForm::ShowMessage(QMessageBox::Icon icon, const QString &text)
 {
-    if (FMessageSink) {
-        FMessageSink(icon, text);
-        return;
-    }
-    QMessageBox box(icon, windowTitle(), text, QMessageBox::Ok, this);
-    box.exec();
+    FMessages.Show(this, windowTitle(), icon, text);
 }

@@ -11,6 +11,7 @@
 #include "LinkBinding.h"
 #include "ProgramSequence.h"
 #include "Records.h"
+#include "WindowMessages.h"
 
 #include <QByteArray>
 #include <QMessageBox>
@@ -71,8 +72,8 @@ public:
 
     QString StatusPanelText(int panel) const;
     void ShowMessage(QMessageBox::Icon icon, const QString &text);
-    using MessageSink = std::function<void(QMessageBox::Icon icon, const QString &text)>;
-    void SetMessageSink(MessageSink sink) { FMessageSink = std::move(sink); }
+    using MessageSink = ulk::TMessageSink;
+    void SetMessageSink(MessageSink sink) { FMessages.SetSink(std::move(sink)); }
 
     // State.
     std::uint32_t CH4DimensionSelected = 0;
@@ -148,7 +149,7 @@ private:
     void SetH2SVisible(bool visible);
 
     QLabel *FPanel[2] = {nullptr, nullptr};
-    MessageSink FMessageSink;
+    ulk::TWindowMessages FMessages;
     bool FShowing = false; // controls being filled: no unit handlers
     bool FLinkGone = false;
     ulk::TLinkBinding FBinding{ulk::TOrigin::PresetWindow}; // this window's share of the entry's link
