@@ -252,10 +252,11 @@ void TLogTab::ActionLogUserEraseExecute()
         return;
     }
     const QString question = tr("Clear FLASH with datalog?");
-    const bool yes = FQuestion
-                         ? FQuestion(question)
-                         : QMessageBox::question(this, QGuiApplication::applicationDisplayName(), question,
-                                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    // "No" is the default: Enter alone never erases 8 MiB of data.
+    const bool yes = FQuestion ? FQuestion(question)
+                               : QMessageBox::question(this, QGuiApplication::applicationDisplayName(),
+                                                       question, QMessageBox::Yes | QMessageBox::No,
+                                                       QMessageBox::No) == QMessageBox::Yes;
     if (yes)
         FForm.SendCommand(kCodeLogErase);
 }

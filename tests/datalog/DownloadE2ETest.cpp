@@ -16,9 +16,12 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +194,17 @@ TEST_F(DownloadE2ETest, StalledAndUnpluggedDownloadsKeepWhatArrived)
 TEST_F(DownloadE2ETest, EraseAsksFirstAndShowsTheAnswer)
 {
     Start({}, false);
+    // The window's own box says No unless told otherwise: Enter never erases.
+    QMessageBox::StandardButton byDefault = QMessageBox::NoButton;
+    QTimer::singleShot(0, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            byDefault = box->standardButton(box->defaultButton());
+            box->defaultButton()->click();
+        }
+    });
+    tab->ActionLogUserErase->trigger();
+    EXPECT_EQ(byDefault, QMessageBox::No);
+
     QStringList questions;
     bool answer = false;
     tab->SetQuestionHook([&](const QString &q) {
