@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
 #include <QTest>
@@ -154,6 +156,27 @@ TEST_F(SpinEditTest, KeyFilterDropsLettersAndKeepsSignsAndDigits)
     EXPECT_EQ(e.text(), QStringLiteral("-12.5+"));
     QTest::keyClick(&e, Qt::Key_Backspace);
     EXPECT_EQ(e.text(), QStringLiteral("-12.5"));
+}
+
+TEST_F(SpinEditTest, ArrowKeysStayInTheControlAndInputMethodTextIsFiltered)
+{
+    TFSpinEdit e;
+    e.SetValue(1);
+    // Accepted: the page around the control does not scroll as well.
+    for (Qt::Key key : {Qt::Key_Up, Qt::Key_Down}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&e, &press);
+        EXPECT_TRUE(press.isAccepted()) << key;
+    }
+    EXPECT_EQ(e.text(), QStringLiteral("1.0"));
+
+    e.clear();
+    for (const char *commit : {"2.5", "x7"}) {
+        QInputMethodEvent ime;
+        ime.setCommitString(QString::fromLatin1(commit));
+        QApplication::sendEvent(&e, &ime);
+    }
+    EXPECT_EQ(e.text(), QStringLiteral("2.5"));
 }
 
 TEST_F(SpinEditTest, DisabledEditorRejectsTypingButStillSteps)

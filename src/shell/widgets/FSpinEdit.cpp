@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
@@ -174,13 +175,14 @@ bool TFSpinEdit::IsValidChar(QChar c) const
 void TFSpinEdit::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
+    // Handled here: accepted, so the page around the control does not scroll too.
     case Qt::Key_Up:
         UpClick();
-        QLineEdit::keyPressEvent(event);
+        event->accept();
         return;
     case Qt::Key_Down:
         DownClick();
-        QLineEdit::keyPressEvent(event);
+        event->accept();
         return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -209,6 +211,18 @@ void TFSpinEdit::keyPressEvent(QKeyEvent *event)
         }
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void TFSpinEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Text committed by an input method passes the same filter as typed keys.
+    for (QChar c : event->commitString())
+        if (!IsValidChar(c)) {
+            QApplication::beep();
+            event->accept();
+            return;
+        }
+    QLineEdit::inputMethodEvent(event);
 }
 
 void TFSpinEdit::focusInEvent(QFocusEvent *event)
