@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include <initializer_list>
 #include <optional>
 
 namespace
@@ -188,6 +189,14 @@ void TDeviceForm::ApplyGenerationVisibility()
     CoefH2SGroupBox->setVisible(extended);
     H2SGroupBox->setVisible(extended);
     SetCoefH2SItem->setVisible(extended);
+    // A basic detector keeps no option bytes and no CHEM3 coefficients: their
+    // controls stay in place but cannot be used.
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             CH4ZeroLevel, CHEM3ZeroLevel, COZeroLevel, H2SZeroLevel, CHEM3ZeroLevelFilter, COZeroLevelFilter,
+             H2SZeroLevelFilter, StartUpDelay, MAX5SpinEdit, CHEM3SensorAMP, H2SSensorAMP, CHEM3Bias, H2SBias,
+             chkChem3BiasNegative, chkH2SBiasNegative, StringGridChem3})
+        w->setEnabled(extended);
+    ActionSetCoefCHEM3->setEnabled(extended);
 }
 
 namespace

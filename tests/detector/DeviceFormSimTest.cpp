@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,8 +39,8 @@ public:
         FProcess.setStandardOutputFile(QProcess::nullDevice());
         FProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         FProcess.start(QStringLiteral(ULK_BINARY_DIR "/src/sim/ulk-sim"),
-                       QStringList{"--exit-with-parent", "--dir", FDir.path(), "--count", "1", "--device-num", "12345", "--control",
-                                   FFifo, "--cradle-period-ms", "0"} +
+                       QStringList{"--exit-with-parent", "--dir", FDir.path(), "--count", "1", "--device-num",
+                                   "12345", "--control", FFifo, "--cradle-period-ms", "0"} +
                            extraArgs);
         FProcess.waitForStarted();
         const QString socket = FDir.filePath(QStringLiteral("0483_5754_0100_cradle1.sock"));
@@ -124,6 +125,8 @@ TEST_F(SimTest, ExtendedDetectorTakesAThresholdAndACoefficientAndShowsThemOnTheN
     EXPECT_EQ(Form->NumEdit->Value(), 12345);
     EXPECT_EQ(Form->VerEdit->text(), QStringLiteral("SW 2.26   HW 1.4"));
     EXPECT_FALSE(Form->H2SGroupBox->isHidden());
+    EXPECT_TRUE(Form->ActionSetCoefCHEM3->isEnabled());
+    EXPECT_TRUE(Form->COZeroLevel->isEnabled());
 
     Form->Alarm2CH4Edit->SetValue(Form->Alarm2CH4Edit->Value() + 0.5f);
     const QString wanted = Form->Alarm2CH4Edit->text();
@@ -149,6 +152,11 @@ TEST_F(SimTest, BasicDetectorHidesTheH2SRowAndRefusedWritesSayError)
     EXPECT_FALSE(Form->H2S_mode);
     EXPECT_TRUE(Form->H2SGroupBox->isHidden());
     EXPECT_TRUE(Form->CoefH2SGroupBox->isHidden());
+    // No option bytes or CHEM3 coefficients in a basic record: nothing to set there.
+    EXPECT_FALSE(Form->ActionSetCoefCHEM3->isEnabled());
+    EXPECT_FALSE(Form->StringGridChem3->isEnabled());
+    EXPECT_FALSE(Form->COZeroLevel->isEnabled());
+    EXPECT_FALSE(Form->CHEM3SensorAMP->isEnabled());
     EXPECT_EQ(Form->NumEdit->Value(), 12345);
     Form->ActionSetPeriod->trigger();
     ASSERT_TRUE(WaitMessage(QStringLiteral("Set period: Error!")));
