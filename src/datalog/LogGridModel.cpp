@@ -1,5 +1,8 @@
 #include "LogGridModel.h"
 
+#include <QBrush>
+#include <QColor>
+
 #include <algorithm>
 
 namespace ulk::datalog
@@ -97,9 +100,30 @@ QVariant TLogGridModel::data(const QModelIndex &index, int role) const
         return Cell(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(ColumnAlignment(index.column(), FColumnCount));
+    case Qt::BackgroundRole:
+        // The marked rows stand out, not only in the status bar.
+        return Marked(index.row() + 1) ? QVariant(QBrush(QColor(255, 236, 160))) : QVariant();
     default:
         return {};
     }
+}
+
+void TLogGridModel::SetMarked(std::optional<std::pair<int, int>> gridRows)
+{
+    const auto old = FMarked;
+    FMarked = gridRows;
+    // Repaint the rows that were or now are marked.
+    for (const auto &range : {old, FMarked})
+        if (range && rowCount() > 0) {
+            const int top = std::clamp(range->first - 1, 0, rowCount() - 1);
+            const int bottom = std::clamp(range->second - 1, 0, rowCount() - 1);
+            emit dataChanged(index(top, 0), index(bottom, columnCount() - 1), {Qt::BackgroundRole});
+        }
+}
+
+bool TLogGridModel::Marked(int gridRow) const
+{
+    return FMarked && gridRow >= FMarked->first && gridRow <= FMarked->second;
 }
 
 QVariant TLogGridModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <array>
+#include <optional>
+#include <utility>
 
 namespace ulk::datalog
 {
@@ -25,6 +27,9 @@ public:
     void SetRows(const TLogRowDecoder *decoder, const TLogRowList *rows);
 
     int ShownRecords() const { return FRows ? FRows->Size() : 0; }
+    // Grid rows (row 0 = header) drawn as marked, first to last; none when empty.
+    void SetMarked(std::optional<std::pair<int, int>> gridRows);
+    bool Marked(int gridRow) const;
     // Cells 4 to 9 of the model row are one merged cell (event rows).
     bool RowMerged(int row) const;
     // Text of a cell of the grid (row 0 = header).
@@ -46,6 +51,7 @@ private:
     const TLogRowList *FRows = nullptr;
     int FColumnCount = kColumnCount;
     // The last decoded row: the view asks for a row's cells one after another.
+    std::optional<std::pair<int, int>> FMarked;
     mutable int FCachedRow = -1;
     mutable TLogRow FRow;
     mutable std::array<QString, kColumnCount> FCells;

@@ -308,6 +308,7 @@ void TLogUserForm::FillGrid()
     LogStringGrid->setUpdatesEnabled(false);
     const auto widths = ColumnWidths();
     FModel->SetRows(FDecoder.get(), &FRows);
+    ShowMarks(); // kept marks, clamped to the new list
     SetColumnWidths(widths);
     ApplyGasOptions();
     // Event rows show their parameter text across cells 4 to 9.
@@ -430,6 +431,13 @@ void TLogUserForm::ActionClearSelectionExecute()
 void TLogUserForm::ShowMarks()
 {
     SetPanel(1, QString::fromStdString(FMarks.StatusText()));
+    // A range, or the one row marked so far.
+    const int shown = FModel->ShownRecords();
+    auto marked = FMarks.ShownRange(shown);
+    for (int row : {FMarks.FirstM, FMarks.LastM})
+        if (!marked && row >= 1 && row <= shown)
+            marked = std::make_pair(row, row);
+    FModel->SetMarked(marked);
     ActionChart->setEnabled(FMarks.ChartEnabled());
 }
 

@@ -195,11 +195,21 @@ TEST_F(ViewerUiTest, MarksOrderShowAndEnableTheChart)
     EXPECT_EQ(form->FirstM(), 5);
     EXPECT_TRUE(form->ActionChart->isEnabled());
 
+    // The marked rows stand out in the grid itself (model row = grid row - 1).
+    auto *model = form->LogStringGrid->model();
+    const auto painted = [&](int gridRow) {
+        return model->index(gridRow - 1, 2).data(Qt::BackgroundRole).isValid();
+    };
+    EXPECT_FALSE(painted(4));
+    EXPECT_TRUE(painted(5));
+    EXPECT_TRUE(painted(12));
+    EXPECT_FALSE(painted(13));
+
     form->ActionClearSelection->trigger();
     EXPECT_EQ(form->PanelText(1), "");
     EXPECT_FALSE(form->ActionChart->isEnabled());
+    EXPECT_FALSE(painted(5));
 
-    auto *model = form->LogStringGrid->model();
     form->LogStringGrid->selectionModel()->select(QItemSelection(model->index(2, 0), model->index(6, 0)),
                                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
     form->ActionMarkSelected->trigger();
