@@ -1131,6 +1131,14 @@
         <source>Change gas settings from PC</source>
         <translation>Zmiana ustawień gazów z PC</translation>
     </message>
+    <message>
+        <source>This datalog holds no records: the detector&apos;s log was erased or never written.</source>
+        <translation>Ten rejestr nie zawiera wpisów: rejestr urządzenia został wyczyszczony lub nigdy nie był zapisany.</translation>
+    </message>
+    <message>
+        <source>No record passes the filter.</source>
+        <translation>Żaden wpis nie przechodzi przez filtr.</translation>
+    </message>
 </context>
 <context>
     <name>TMainForm</name>

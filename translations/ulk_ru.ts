@@ -1131,6 +1131,14 @@
         <source>Change gas settings from PC</source>
         <translation>Изменение настроек газов с ПК</translation>
     </message>
+    <message>
+        <source>This datalog holds no records: the detector&apos;s log was erased or never written.</source>
+        <translation>В журнале нет записей: журнал прибора был очищен или ещё не записывался.</translation>
+    </message>
+    <message>
+        <source>No record passes the filter.</source>
+        <translation>Ни одна запись не проходит фильтр.</translation>
+    </message>
 </context>
 <context>
     <name>TMainForm</name>

@@ -185,6 +185,14 @@ void TLogUserForm::BuildUi()
     connect(LogStringGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { FGridMenu->popup(LogStringGrid->viewport()->mapToGlobal(pos)); });
     body->addWidget(LogStringGrid, 1);
+    // Said over the grid when it shows no row, so an erased log is not
+    // mistaken for one that failed to load.
+    FEmptyHint = new QLabel(LogStringGrid->viewport());
+    FEmptyHint->setObjectName("EmptyHint");
+    FEmptyHint->setAlignment(Qt::AlignCenter);
+    FEmptyHint->setWordWrap(true);
+    FEmptyHint->hide();
+    (new QVBoxLayout(LogStringGrid->viewport()))->addWidget(FEmptyHint);
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
@@ -299,7 +307,12 @@ void TLogUserForm::BuildList(bool filtered)
 void TLogUserForm::FillGrid()
 {
     ResetGrid();
+    FEmptyHint->setVisible(FLoaded && FRows.Size() == 0);
     if (FRows.Size() == 0) {
+        FEmptyHint->setText(
+            FLog.Log_TotalRecords == 0
+                ? tr("This datalog holds no records: the detector's log was erased or never written.")
+                : tr("No record passes the filter."));
         ApplyGasOptions();
         LogStringGrid->viewport()->update();
         return;

@@ -118,6 +118,7 @@ private:
     int FColumnCount = ulk::datalog::kColumnCount;
     bool FLoaded = false;
     std::array<QLabel *, 3> FPanels{};
+    QLabel *FEmptyHint = nullptr;
     QMenu *FGridMenu = nullptr;
     FileNameHook FSaveFileName;
     ulk::TWindowMessages FMessages;

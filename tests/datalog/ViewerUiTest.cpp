@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -179,6 +180,22 @@ TEST_F(ViewerUiTest, GasOptionsRecordSizeAndAccessLevelChooseColumns)
     EXPECT_EQ(user->LogStringGrid->columnSpan(2, 4), 4); // the merge ends at the last column
     SoftStatus.Level = slAdmin;
     EXPECT_EQ(Open(WriteLog())->GridColumnCount(), 10);
+}
+
+TEST_F(ViewerUiTest, AnEmptyGridSaysWhy)
+{
+    auto form = Open(WriteLog());
+    auto *hint = form->findChild<QLabel *>("EmptyHint");
+    ASSERT_TRUE(hint);
+    EXPECT_TRUE(hint->isHidden());
+
+    LogFile erased(true, 1, 0, 1234); // every slot still erased flash
+    auto empty = Open(QString::fromStdString(erased.Write(dir.filePath("erased.ulk").toStdString())));
+    hint = empty->findChild<QLabel *>("EmptyHint");
+    ASSERT_TRUE(hint);
+    EXPECT_FALSE(hint->isHidden());
+    EXPECT_TRUE(hint->text().contains("erased")) << hint->text().toStdString();
+    EXPECT_TRUE(messages.isEmpty());
 }
 
 TEST_F(ViewerUiTest, MarksOrderShowAndEnableTheChart)
