@@ -1,6 +1,8 @@
 // Window life cycle, binding to the link, response dispatch and the
 // extension point for the tabs of other libraries.
 #include "DeviceForm.h"
+
+#include "AppEvents.h"
 #include "MdiHost.h"
 #include "SpinEdit.h"
 
@@ -174,6 +176,29 @@ void TDeviceForm::EntryRemoved()
     FLinkGone = true;
     CI = nullptr;
     SetStatusText(tr("Device removed"));
+    ShowAlive(false);
+}
+
+void TDeviceForm::ShowAlive(bool alive)
+{
+    RemovedBanner->setVisible(!alive);
+    DevicePageControl->setEnabled(alive);
+}
+
+QString TDeviceForm::CpuId() const
+{
+    return FHaveReadout ? QString::fromStdString(ulk::CpuIdText(EE.CPUid)) : QString();
+}
+
+bool TDeviceForm::Reconnect(TConnectInfo *entry)
+{
+    // Only a window whose cradle went away, and only for the same detector.
+    if (!FLinkGone || !entry || entry->CpuId.isEmpty() || entry->CpuId != CpuId())
+        return false;
+    OpenDevice(entry);
+    ShowAlive(true);
+    SetStatusText(QString());
+    return true;
 }
 
 bool TDeviceForm::LinkAvailable() const
@@ -266,6 +291,7 @@ void TDeviceForm::StoreAllInfo(const QByteArray &packet)
     // read past its end.
     if (!ulk::StoreAllSettings(bytes, size, EE))
         return;
+    FHaveReadout = true;
     H2S_mode = size != ulk::kBasicAllSettingsSize;
     ArmUpdateTimer(TUpdateJob::ShowReadout);
 }

@@ -108,6 +108,11 @@ public:
     TConnectInfo *Entry() const { return CI; }
     // UID of that entry, kept after its removal.
     QString EntryUID() const { return FEntryUID; }
+    // The detector's CPU ID from the last read-out; empty before one.
+    QString CpuId() const;
+    // Binds a window whose cradle went away to the entry of the same detector
+    // (same CPU ID) that came back; false for any other window or entry.
+    bool Reconnect(TConnectInfo *entry);
 
     // --- extension point for the tabs of other libraries ---
     QWidget *Page(TDevicePage which) const;
@@ -189,6 +194,7 @@ public:
     QWidget *TabSheetSysSettings = nullptr;
     QWidget *TabSheetDebugBatt = nullptr;
     QStatusBar *StatusBar = nullptr;
+    QLabel *RemovedBanner = nullptr;
 
     // Actions.
     QAction *ActionGetAll = nullptr;
@@ -291,6 +297,7 @@ private:
     void Dispatch(const QByteArray &packet);
     void DetachLink();
     void EntryRemoved();
+    void ShowAlive(bool alive);
     void ShowNextAck();
     void AttachLink();
     // The alarm limits of the units a read-out starts from; the H2S ones only `withH2S`.
@@ -318,5 +325,6 @@ private:
     std::map<TDevicePage, QToolBar *> FToolBars;
     QWidget *FMetrologyBody = nullptr; // holds the row of coefficient groups
     QString FEntryUID;
+    bool FHaveReadout = false; // EE holds a detector's record
     QTime FManufCalendarTime;
 };

@@ -200,6 +200,16 @@ void TDeviceForm::BuildUi()
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
+    // Shown while the cradle is gone: the window is visibly dead until the
+    // same detector comes back.
+    RemovedBanner = new QLabel(tr("Device removed"), this);
+    RemovedBanner->setObjectName(QStringLiteral("RemovedBanner"));
+    RemovedBanner->setAlignment(Qt::AlignCenter);
+    RemovedBanner->setStyleSheet(
+        QStringLiteral("background: #b00020; color: white; padding: 4px; font-weight: bold;"));
+    RemovedBanner->hide();
+    root->addWidget(RemovedBanner);
+
     DevicePageControl = new QTabWidget(this);
     DevicePageControl->setObjectName(QStringLiteral("DevicePageControl"));
     root->addWidget(DevicePageControl, 1);

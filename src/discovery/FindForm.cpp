@@ -143,6 +143,11 @@ TFindForm::TFindForm(TCradleList &cradles, QWidget *parent) : QWidget(parent), F
     connect(&FCradles, &TCradleList::EntriesRemoved, this, &TFindForm::EntriesRemoved);
     connect(&FCradles, &TCradleList::DeviceNumReceived, this, [this](TConnectInfo *entry) {
         SetCell(entry, colDeviceNum, ulk::DeviceNumText(entry->DeviceNum));
+        // A detector that comes back takes up the window it left, rather than
+        // a second window with the same caption opening beside it.
+        for (TDeviceForm *form : OpenForms<TDeviceForm>())
+            if (form->Reconnect(entry))
+                break;
     });
     connect(&FCradles, &TCradleList::CradleStateReceived, this, [this](TConnectInfo *entry) {
         SetCell(entry, colState, ulk::CradleStateText(entry->CradleState));

@@ -117,6 +117,41 @@ TEST(FindForm, DoubleClickOpensTheDetectorWindowOnceAndRaisesIt)
         delete f;
 }
 
+TEST(FindForm, AnUnpluggedDetectorsWindowLooksDeadAndTakesItBackWhenItReturns)
+{
+    ulktest::SimProcess sim;
+    ASSERT_TRUE(sim.Start({"--count", "1", "--device-num", "41", "--cradle-period-ms", "0"}));
+    TCradleList cradles;
+    TFindForm form(cradles);
+    form.show();
+    ASSERT_TRUE(WaitFor([&] { return Cell(form, 0, 1) == "000.041"; }));
+    form.CradleGrid->setCurrentCell(0, 1);
+    form.CradleGridDblClick();
+    ASSERT_EQ(DetectorWindows().size(), 1);
+    TDeviceForm *detector = DetectorWindows().front();
+    ASSERT_TRUE(WaitFor([&] { return !detector->CpuId().isEmpty(); }));
+    auto *banner = detector->findChild<QLabel *>(QStringLiteral("RemovedBanner"));
+    ASSERT_TRUE(banner);
+    EXPECT_TRUE(banner->isHidden());
+
+    sim.Control("unplug cradle1");
+    ASSERT_TRUE(WaitFor([&] { return form.Cradles().Entries().empty(); }));
+    EXPECT_FALSE(banner->isHidden());
+    EXPECT_FALSE(detector->DevicePageControl->isEnabled());
+    EXPECT_EQ(detector->Entry(), nullptr);
+
+    sim.Control("plug cradle1");
+    ASSERT_TRUE(WaitFor([&] { return detector->Entry() != nullptr; }));
+    EXPECT_EQ(DetectorWindows().size(), 1);
+    EXPECT_EQ(detector->Entry(), form.Cradles().Entries()[0]);
+    EXPECT_TRUE(banner->isHidden());
+    EXPECT_TRUE(detector->DevicePageControl->isEnabled());
+    form.CradleGrid->setCurrentCell(0, 1);
+    form.CradleGridDblClick(); // the same window, not a second one
+    EXPECT_EQ(DetectorWindows().size(), 1);
+    delete detector;
+}
+
 TEST(FindForm, AnEmptyListSaysWhatToDo)
 {
     ulktest::SimProcess sim; // an empty cradle folder
