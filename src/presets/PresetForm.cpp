@@ -415,6 +415,9 @@ QWidget *TPresetForm::BuildManufacturingGroup()
     ManufDateTimePicker->setObjectName(QStringLiteral("ManufDateTimePicker"));
     ManufDateTimePicker->setCalendarPopup(true);
     ManufDateTimePicker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    // Dates and month names in the chosen language (digits stay ASCII in
+    // every system locale); numbers keep the user's separator.
+    ManufDateTimePicker->setLocale(ulk::UiLocale());
     NumEdit = NewIntSpin(g, "NumEdit");
     CheckBoxNumAutoinc = NewCheck(g, "CheckBoxNumAutoinc", tr("autoincrement"));
     StartButton = new QPushButton(tr("Start"), g);

@@ -1,5 +1,6 @@
 #include "UserLocale.h"
 
+#include "AppState.h"
 #include "TextHelpers.h"
 
 #include <QLocale>
@@ -29,6 +30,15 @@ QString UserNumberText(double value, int decimals)
 void UseCNumbersInTheCLibrary()
 {
     std::setlocale(LC_NUMERIC, "C");
+}
+
+QLocale UiLocale()
+{
+    if (SoftStatus.LanguageCode == QLatin1String("PLK"))
+        return QLocale(QLocale::Polish, QLocale::Poland);
+    if (SoftStatus.LanguageCode == QLatin1String("RUS"))
+        return QLocale(QLocale::Russian, QLocale::Russia);
+    return QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 } // namespace ulk

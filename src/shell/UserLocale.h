@@ -1,6 +1,7 @@
 #pragma once
 // The user's number conventions as the windows and ulkctl apply them, so both
 // write the same bytes for the same data in every locale.
+#include <QLocale>
 #include <QString>
 
 namespace ulk
@@ -15,6 +16,10 @@ char UserDecimalSeparator();
 // that takes ',' or '.'. Magnitudes from 1e15 on come in scientific notation
 // with 14 decimals.
 QString UserNumberText(double value, int decimals);
+
+// The locale of the chosen language (ENU, PLK, RUS) for texts such as dates
+// and month names; numbers keep the user's separator above.
+QLocale UiLocale();
 
 // Puts the C library's number conventions back to "C" after the application
 // object took the user's: the standard library helpers read and write numbers

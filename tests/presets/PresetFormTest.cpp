@@ -2,6 +2,7 @@
 // changes, Start's alarm check, presets opened and saved through the window,
 // default sets, and the detector window's "Save preset".
 #include "PresetForm.h"
+#include "AppState.h"
 #include "DeviceForm.h"
 #include "DevicePresetSaver.h"
 #include "FSpinEdit.h"
@@ -11,9 +12,11 @@
 #include "WaitFor.h"
 
 #include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -143,6 +146,24 @@ TEST_F(PresetFormTest, CoefficientCellsUseTheUsersSeparatorAsOneAsciiByte)
                         << locale << " " << grid->objectName().toStdString() << " row " << row;
             }
     }
+    QLocale::setDefault(QLocale::c());
+}
+
+TEST(PresetFormDates, DatePickerFollowsTheChosenLanguageWithAsciiDigits)
+{
+    QLocale::setDefault(QLocale(QStringLiteral("ar_EG"))); // a system locale with its own digits
+    const std::pair<const char *, QLocale::Language> cases[] = {
+        {"ENU", QLocale::English}, {"PLK", QLocale::Polish}, {"RUS", QLocale::Russian}};
+    for (const auto &[code, language] : cases) {
+        SoftStatus.LanguageCode = QString::fromLatin1(code);
+        TPresetForm form;
+        form.setAttribute(Qt::WA_DeleteOnClose, false);
+        EXPECT_EQ(form.ManufDateTimePicker->locale().language(), language) << code;
+        EXPECT_EQ(form.ManufDateTimePicker->calendarWidget()->locale().language(), language) << code;
+        for (QChar c : form.ManufDateTimePicker->text())
+            EXPECT_TRUE(c.unicode() < 128) << code << " " << form.ManufDateTimePicker->text().toStdString();
+    }
+    SoftStatus.LanguageCode = QStringLiteral("ENU");
     QLocale::setDefault(QLocale::c());
 }
 
