@@ -2,8 +2,8 @@
 // A line chart that grows by one point per answer: x is the point's index in
 // its series. Repaints are coalesced (at most about 25 per second) and the
 // axis ranges follow running minima and maxima, so tens of thousands of
-// points stay cheap. The legend shows a check box per series; clicking an
-// entry shows or hides its series.
+// points stay cheap. The legend, beside the plot, shows a check box per
+// series; clicking an entry shows or hides its series.
 #include <qcustomplot.h>
 
 #include <QString>
@@ -25,6 +25,7 @@ public:
 
 protected:
     QString getTickLabel(double tick, const QLocale &locale, QChar formatChar, int precision) override;
+    double getTickStep(const QCPRange &range) override;
 
 private:
     int FMaxDecimals;
@@ -58,6 +59,14 @@ public:
     bool SeriesChecked(int series) const;
     void ToggleSeries(int series);
 
+    // Zoom and pan (wheel, drag) stop the ranges following the data until the
+    // zoom is reset (double-click in the plot).
+    bool UserZoomed() const { return FUserZoomed; }
+    void ResetZoom();
+    // The values at the answer under `pos` (widget coordinates), one line per
+    // shown series, as the tooltip shows them; empty outside the data.
+    QString ValueTextAt(const QPoint &pos) const;
+
     // Repaints now if a repaint is pending (tests, pictures).
     void FlushReplot();
     bool ReplotPending() const { return FReplotTimer.isActive(); }
@@ -69,6 +78,7 @@ private:
     struct TSeriesState {
         QCPGraph *Graph = nullptr;
         bool Active = true;
+        bool HasRange = false; // a finite value was appended
         double Min = 0, Max = 0;
     };
     void RebuildLegend();
@@ -77,6 +87,8 @@ private:
 
     std::vector<TSeriesState> FSeries;
     QTimer FReplotTimer;
+    bool FUserZoomed = false;
+    bool FAutoscaling = false;
 };
 
 } // namespace ulk::diag
