@@ -99,14 +99,14 @@ TLiveChart::TLiveChart(QWidget *parent) : QCustomPlot(parent)
     UpdateRanges();
 }
 
-int TLiveChart::AddSeries(const QString &title, Side side, const QColor &colour)
+int TLiveChart::AddSeries(const QString &title, Side side, const QColor &colour, const QString &unit)
 {
     QCPGraph *graph = addGraph(xAxis, side == Side::Left ? yAxis : yAxis2);
     graph->setName(title);
     graph->setPen(QPen(colour, 1));
     graph->setAdaptiveSampling(true);
     graph->removeFromLegend();
-    FSeries.push_back({graph, true, false, 0, 0});
+    FSeries.push_back({.Graph = graph, .Unit = unit});
     RebuildLegend();
     return SeriesCount() - 1;
 }
@@ -170,9 +170,11 @@ void TLiveChart::SetSeriesActive(int series, bool active)
     ScheduleReplot();
 }
 
-void TLiveChart::SetSeriesTitle(int series, const QString &title)
+void TLiveChart::SetSeriesTitle(int series, const QString &title, const QString &unit)
 {
     FSeries[std::size_t(series)].Graph->setName(title);
+    FSeries[std::size_t(series)].Unit = unit;
+    UpdateAxisTitles();
     ScheduleReplot();
 }
 
@@ -193,7 +195,32 @@ void TLiveChart::RebuildLegend()
     legend->clearItems();
     for (const TSeriesState &s : FSeries)
         if (s.Active)
-            legend->addItem(new TCheckLegendItem(legend, s.Graph));
+            legend->addItem(new ulk::TCheckLegendItem(legend, s.Graph));
+    UpdateAxisTitles();
+}
+
+void TLiveChart::UpdateAxisTitles()
+{
+    // "CH4, CO2, O2 % vol; CO ppm": the listed series grouped by unit.
+    for (QCPAxis *axis : {yAxis, yAxis2}) {
+        QStringList units;
+        QList<QStringList> names;
+        for (const TSeriesState &s : FSeries) {
+            if (!s.Active || s.Unit.isEmpty() || s.Graph->valueAxis() != axis)
+                continue;
+            qsizetype i = units.indexOf(s.Unit);
+            if (i < 0) {
+                i = units.size();
+                units << s.Unit;
+                names << QStringList();
+            }
+            names[i] << s.Graph->name();
+        }
+        QStringList groups;
+        for (qsizetype i = 0; i < units.size(); ++i)
+            groups << names[i].join(QStringLiteral(", ")) + QLatin1Char(' ') + units[i];
+        axis->setLabel(groups.join(QStringLiteral("; ")));
+    }
 }
 
 void TLiveChart::ScheduleReplot()

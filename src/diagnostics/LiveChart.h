@@ -39,7 +39,9 @@ public:
     enum class Side { Left, Right };
     explicit TLiveChart(QWidget *parent = nullptr);
 
-    int AddSeries(const QString &title, Side side, const QColor &colour);
+    // `unit` ("ppm", "% vol"): the series is named in its value axis's title,
+    // grouped with the others of that unit; none leaves it out of the title.
+    int AddSeries(const QString &title, Side side, const QColor &colour, const QString &unit = {});
     // Appends one point; the repaint follows within the coalescing interval.
     void Append(int series, double value);
     void Clear();
@@ -54,7 +56,7 @@ public:
     // still appended to it.
     void SetSeriesActive(int series, bool active);
     bool SeriesActive(int series) const { return FSeries[std::size_t(series)].Active; }
-    void SetSeriesTitle(int series, const QString &title);
+    void SetSeriesTitle(int series, const QString &title, const QString &unit);
     // Shown or hidden by its legend check box.
     bool SeriesChecked(int series) const;
     void ToggleSeries(int series);
@@ -79,9 +81,11 @@ private:
         QCPGraph *Graph = nullptr;
         bool Active = true;
         bool HasRange = false; // a finite value was appended
+        QString Unit;
         double Min = 0, Max = 0;
     };
     void RebuildLegend();
+    void UpdateAxisTitles();
     void ScheduleReplot();
     void UpdateRanges();
 

@@ -135,6 +135,8 @@ TEST_F(DiagTabsTest, SensorSeriesFollowTheChannelFlags)
     EXPECT_FALSE(chart->SeriesActive(TSensorsTab::sH2S));
     EXPECT_EQ(chart->Series(TSensorsTab::sCO2)->name(), QStringLiteral("CHEM3"));
     EXPECT_EQ(chart->legend->itemCount(), 2);
+    EXPECT_EQ(chart->yAxis2->label(), QStringLiteral("CH4 % vol"));
+    EXPECT_EQ(chart->yAxis->label(), QString());
 
     // Inactive series still get their points.
     Bytes b(13, 0);
@@ -145,6 +147,9 @@ TEST_F(DiagTabsTest, SensorSeriesFollowTheChannelFlags)
     Tabs.Sensors->ApplyFlags(0x1F);
     EXPECT_EQ(chart->Series(TSensorsTab::sCO2)->name(), QStringLiteral("CO2"));
     EXPECT_EQ(chart->legend->itemCount(), 5);
+    // The value axes name their series with units.
+    EXPECT_EQ(chart->yAxis2->label(), QStringLiteral("CH4, CO2, O2 % vol; CO ppm"));
+    EXPECT_EQ(chart->yAxis->label(), QStringLiteral("H2S ppm"));
 }
 
 Bytes DebugAnswer(bool extended)
