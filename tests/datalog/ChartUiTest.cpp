@@ -226,11 +226,12 @@ TEST(ChartTitle, TimeWithoutZone)
         EXPECT_TRUE(format.contains(QLatin1String("ss"))) << name << " " << format.toStdString();
         EXPECT_EQ(format, format.trimmed());
     }
+    const QLocale before;
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     TChartForm chart;
     chart.setAttribute(Qt::WA_DeleteOnClose, false);
     chart.SetData(Data(), 7, {true, true, true, true, true});
-    QLocale::setDefault(QLocale::c());
+    QLocale::setDefault(before);
     const QString zone = QDateTime::currentDateTime().timeZoneAbbreviation();
     EXPECT_FALSE(chart.Title().endsWith(zone)) << chart.Title().toStdString();
     EXPECT_TRUE(chart.Title().back().isDigit() || chart.Title().endsWith(QLatin1String("M")))
