@@ -1562,6 +1562,17 @@ Nowy język zostanie użyty przy następnym uruchomieniu.</translation>
     </message>
 </context>
 <context>
+    <name>ulk::diag::TLiveChart</name>
+    <message>
+        <source>Answers</source>
+        <translation>Odpowiedzi</translation>
+    </message>
+    <message>
+        <source>Answer %1</source>
+        <translation>Odpowiedź %1</translation>
+    </message>
+</context>
+<context>
     <name>ulk::diag::TSensorCmdGroup</name>
     <message>
         <source> MIPEX</source>

@@ -1562,6 +1562,17 @@ The new language applies at the next start.</source>
     </message>
 </context>
 <context>
+    <name>ulk::diag::TLiveChart</name>
+    <message>
+        <source>Answers</source>
+        <translation>Ответы</translation>
+    </message>
+    <message>
+        <source>Answer %1</source>
+        <translation>Ответ %1</translation>
+    </message>
+</context>
+<context>
     <name>ulk::diag::TSensorCmdGroup</name>
     <message>
         <source> MIPEX</source>

@@ -1,5 +1,6 @@
 #include "ChartForm.h"
 
+#include "ChartParts.h"
 #include "EmfWriter.h"
 #include "SafeFileQt.h"
 
@@ -29,6 +30,11 @@ public:
     explicit TPatternTicker(int decimals) : FDecimals(decimals) {}
 
 protected:
+    // Ticks no closer than the labels' last decimal, so no two read alike.
+    double getTickStep(const QCPRange &range) override
+    {
+        return ulk::TickStepForDecimals(QCPAxisTicker::getTickStep(range), FDecimals);
+    }
     QString getTickLabel(double tick, const QLocale &, QChar, int) override
     {
         QString s = QString::number(tick, 'f', FDecimals);
@@ -100,6 +106,8 @@ void TChartForm::BuildUi()
     GasChart = new QCustomPlot(this);
     GasChart->setObjectName("GasChart");
     GasChart->setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    GasChart->axisRect()->setRangeDragAxes({GasChart->xAxis, GasChart->yAxis, GasChart->yAxis2});
+    GasChart->axisRect()->setRangeZoomAxes({GasChart->xAxis, GasChart->yAxis, GasChart->yAxis2});
     layout->addWidget(GasChart, 1);
 
     GasChart->plotLayout()->insertRow(0);
@@ -108,6 +116,7 @@ void TChartForm::BuildUi()
 
     GasChart->legend->setVisible(true);
     GasChart->legend->setSelectableParts(QCPLegend::spNone);
+    ulk::PlaceLegendBeside(GasChart, 1);
 
     auto *x = GasChart->xAxis;
     x->setLabel(tr("Time"));
@@ -128,8 +137,14 @@ void TChartForm::BuildUi()
         graph->setPen(QPen(s.Colour, 1));
         graph->setLineStyle(QCPGraph::lsLine);
         graph->data()->clear();
+        graph->removeFromLegend();
+        GasChart->legend->addItem(new ulk::TCheckLegendItem(GasChart->legend, graph));
         FSeries[g] = graph;
     }
+    connect(GasChart, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent *event) {
+        if (GasChart->axisRect()->rect().contains(event->position().toPoint()))
+            ResetZoom();
+    });
 
     connect(GasChart, &QCustomPlot::legendClick, this,
             [this](QCPLegend *, QCPAbstractLegendItem *item, QMouseEvent *) {
@@ -166,7 +181,28 @@ void TChartForm::SetData(const TChartData &data, std::uint16_t devNum,
     const QLocale locale;
     FTitle->setText(QStringLiteral("№: ") + QString::number(devNum) + QStringLiteral("; ") +
                     locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-                    locale.toString(now.time(), QLocale::LongFormat));
+                    locale.toString(now.time(), LongTimeFormatWithoutZone(locale)));
+    ResetZoom();
+}
+
+QString TChartForm::LongTimeFormatWithoutZone(const QLocale &locale)
+{
+    // The locale's long time names the zone ("t"); the title wants the time.
+    QString format;
+    bool quoted = false;
+    const QString full = locale.timeFormat(QLocale::LongFormat);
+    for (QChar c : full) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue;
+        format += c;
+    }
+    return format.trimmed();
+}
+
+void TChartForm::ResetZoom()
+{
     GasChart->rescaleAxes(true);
     // A flat or empty series still gets a readable axis.
     for (QCPAxis *axis : {GasChart->yAxis, GasChart->yAxis2}) {

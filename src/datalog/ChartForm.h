@@ -13,6 +13,7 @@
 
 class QAction;
 class QCPGraph;
+class QLocale;
 class QCPTextElement;
 class QCustomPlot;
 class QToolBar;
@@ -50,6 +51,10 @@ public:
     // After the legend switched series `gas` on or off.
     void GasChartClickLegend(ulk::datalog::TGas gas);
     void FormActivate();
+    // Fits the axes to the series shown (double-click in the plot).
+    void ResetZoom();
+    // The locale's long time format without its time-zone part.
+    static QString LongTimeFormatWithoutZone(const QLocale &locale);
 
     // Saves the chart: `bitmap` as name + ".bmp", else name + ".emf". Returns
     // an empty text or the message for the user.

@@ -1,6 +1,10 @@
 #include "LiveChart.h"
 
+#include "ChartParts.h"
 #include "UserLocale.h"
+
+#include <QScopedValueRollback>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -14,43 +18,6 @@ namespace
 
 // At most ~25 repaints a second however fast answers come.
 constexpr int kReplotIntervalMs = 40;
-
-// A legend entry with a check box in front of the series' line sample.
-class TCheckLegendItem : public QCPPlottableLegendItem
-{
-public:
-    using QCPPlottableLegendItem::QCPPlottableLegendItem;
-
-protected:
-    static constexpr int kBox = 11;
-    static constexpr int kGap = 4;
-
-    void draw(QCPPainter *painter) override
-    {
-        const QRect r = rect();
-        const QRect box(r.left(), r.center().y() - kBox / 2, kBox, kBox);
-        painter->setPen(QPen(Qt::black, 1));
-        painter->setBrush(Qt::white);
-        painter->drawRect(box);
-        if (mPlottable->visible()) {
-            painter->setPen(QPen(Qt::black, 2));
-            painter->drawLine(QPointF(box.left() + 2.5, box.top() + 5.5),
-                              QPointF(box.left() + 4.5, box.bottom() - 2));
-            painter->drawLine(QPointF(box.left() + 4.5, box.bottom() - 2),
-                              QPointF(box.right() - 2, box.top() + 2.5));
-        }
-        painter->save();
-        painter->translate(kBox + kGap, 0);
-        QCPPlottableLegendItem::draw(painter);
-        painter->restore();
-    }
-    QSize minimumOuterSizeHint() const override
-    {
-        QSize s = QCPPlottableLegendItem::minimumOuterSizeHint();
-        s.rwidth() += kBox + kGap;
-        return s;
-    }
-};
 
 } // namespace
 
@@ -78,15 +45,45 @@ QString TNumberTicker::getTickLabel(double tick, const QLocale &, QChar, int)
     return Format(tick, FMaxDecimals, FGroup, QLatin1Char(ulk::UserDecimalSeparator()));
 }
 
+double TNumberTicker::getTickStep(const QCPRange &range)
+{
+    return ulk::TickStepForDecimals(QCPAxisTicker::getTickStep(range), FMaxDecimals);
+}
+
 TLiveChart::TLiveChart(QWidget *parent) : QCustomPlot(parent)
 {
     legend->setVisible(true);
     legend->setSelectableParts(QCPLegend::spNone);
-    legend->setBrush(QColor(255, 255, 255, 220));
-    axisRect()->insetLayout()->setInsetAlignment(0, Qt::AlignTop | Qt::AlignLeft);
+    ulk::PlaceLegendBeside(this, 0);
     xAxis2->setVisible(false);
     yAxis2->setVisible(true);
+    // x counts answers: whole-number ticks only.
     xAxis->setTicker(QSharedPointer<TNumberTicker>::create(0, QChar()));
+    xAxis->setLabel(tr("Answers"));
+    setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+    axisRect()->setRangeDrag(Qt::Horizontal | Qt::Vertical);
+    axisRect()->setRangeZoom(Qt::Horizontal | Qt::Vertical);
+    axisRect()->setRangeZoomAxes({xAxis, yAxis, yAxis2});
+    axisRect()->setRangeDragAxes({xAxis, yAxis, yAxis2});
+    // A range changed by anything but the autoscale is the user's zoom or pan:
+    // it stays until ResetZoom.
+    for (QCPAxis *axis : {xAxis, yAxis, yAxis2})
+        connect(axis, qOverload<const QCPRange &>(&QCPAxis::rangeChanged), this, [this] {
+            if (!FAutoscaling)
+                FUserZoomed = true;
+        });
+    connect(this, &QCustomPlot::mouseDoubleClick, this, [this](QMouseEvent *event) {
+        if (axisRect()->rect().contains(event->position().toPoint()))
+            ResetZoom();
+    });
+    connect(this, &QCustomPlot::mouseMove, this, [this](QMouseEvent *event) {
+        const QPoint pos = event->position().toPoint();
+        const QString text = ValueTextAt(pos);
+        if (text.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(event->globalPosition().toPoint(), text, this);
+    });
     FReplotTimer.setSingleShot(true);
     FReplotTimer.setInterval(kReplotIntervalMs);
     connect(&FReplotTimer, &QTimer::timeout, this, &TLiveChart::FlushReplot);
@@ -102,14 +99,14 @@ TLiveChart::TLiveChart(QWidget *parent) : QCustomPlot(parent)
     UpdateRanges();
 }
 
-int TLiveChart::AddSeries(const QString &title, Side side, const QColor &colour)
+int TLiveChart::AddSeries(const QString &title, Side side, const QColor &colour, const QString &unit)
 {
     QCPGraph *graph = addGraph(xAxis, side == Side::Left ? yAxis : yAxis2);
     graph->setName(title);
     graph->setPen(QPen(colour, 1));
     graph->setAdaptiveSampling(true);
     graph->removeFromLegend();
-    FSeries.push_back({graph, true, 0, 0});
+    FSeries.push_back({.Graph = graph, .Unit = unit});
     RebuildLegend();
     return SeriesCount() - 1;
 }
@@ -118,11 +115,11 @@ void TLiveChart::Append(int series, double value)
 {
     TSeriesState &s = FSeries[std::size_t(series)];
     const int n = s.Graph->data()->size();
-    if (n == 0) {
-        s.Min = s.Max = value;
-    } else if (std::isfinite(value)) {
-        s.Min = std::min(s.Min, value);
-        s.Max = std::max(s.Max, value);
+    // A missing value (NaN) is a gap in the line and has no say in the range.
+    if (std::isfinite(value)) {
+        s.Min = s.HasRange ? std::min(s.Min, value) : value;
+        s.Max = s.HasRange ? std::max(s.Max, value) : value;
+        s.HasRange = true;
     }
     s.Graph->addData(n, value);
     ScheduleReplot();
@@ -132,8 +129,10 @@ void TLiveChart::Clear()
 {
     for (TSeriesState &s : FSeries) {
         s.Graph->data()->clear();
+        s.HasRange = false;
         s.Min = s.Max = 0;
     }
+    FUserZoomed = false; // a new run follows its data again
     ScheduleReplot();
 }
 
@@ -171,9 +170,11 @@ void TLiveChart::SetSeriesActive(int series, bool active)
     ScheduleReplot();
 }
 
-void TLiveChart::SetSeriesTitle(int series, const QString &title)
+void TLiveChart::SetSeriesTitle(int series, const QString &title, const QString &unit)
 {
     FSeries[std::size_t(series)].Graph->setName(title);
+    FSeries[std::size_t(series)].Unit = unit;
+    UpdateAxisTitles();
     ScheduleReplot();
 }
 
@@ -194,7 +195,32 @@ void TLiveChart::RebuildLegend()
     legend->clearItems();
     for (const TSeriesState &s : FSeries)
         if (s.Active)
-            legend->addItem(new TCheckLegendItem(legend, s.Graph));
+            legend->addItem(new ulk::TCheckLegendItem(legend, s.Graph));
+    UpdateAxisTitles();
+}
+
+void TLiveChart::UpdateAxisTitles()
+{
+    // "CH4, CO2, O2 % vol; CO ppm": the listed series grouped by unit.
+    for (QCPAxis *axis : {yAxis, yAxis2}) {
+        QStringList units;
+        QList<QStringList> names;
+        for (const TSeriesState &s : FSeries) {
+            if (!s.Active || s.Unit.isEmpty() || s.Graph->valueAxis() != axis)
+                continue;
+            qsizetype i = units.indexOf(s.Unit);
+            if (i < 0) {
+                i = units.size();
+                units << s.Unit;
+                names << QStringList();
+            }
+            names[i] << s.Graph->name();
+        }
+        QStringList groups;
+        for (qsizetype i = 0; i < units.size(); ++i)
+            groups << names[i].join(QStringLiteral(", ")) + QLatin1Char(' ') + units[i];
+        axis->setLabel(groups.join(QStringLiteral("; ")));
+    }
 }
 
 void TLiveChart::ScheduleReplot()
@@ -203,15 +229,48 @@ void TLiveChart::ScheduleReplot()
         FReplotTimer.start();
 }
 
+void TLiveChart::ResetZoom()
+{
+    FUserZoomed = false;
+    UpdateRanges();
+    replot(QCustomPlot::rpQueuedReplot);
+}
+
+QString TLiveChart::ValueTextAt(const QPoint &pos) const
+{
+    if (!axisRect()->rect().contains(pos))
+        return {};
+    const double index = std::round(xAxis->pixelToCoord(pos.x()));
+    if (!(index >= 0))
+        return {};
+    QStringList lines;
+    const QChar point = QLatin1Char(ulk::UserDecimalSeparator());
+    for (const TSeriesState &s : FSeries) {
+        const auto &data = *s.Graph->data();
+        if (!s.Graph->visible() || index >= data.size())
+            continue;
+        const double v = data.at(int(index))->value;
+        lines << s.Graph->name() + QStringLiteral(": ") +
+                     (std::isfinite(v) ? TNumberTicker::Format(v, 4, QChar(), point) : QStringLiteral("-"));
+    }
+    if (lines.isEmpty())
+        return {};
+    lines.prepend(tr("Answer %1").arg(qint64(index)));
+    return lines.join(QLatin1Char('\n'));
+}
+
 void TLiveChart::UpdateRanges()
 {
+    if (FUserZoomed)
+        return;
+    const QScopedValueRollback guard(FAutoscaling, true);
     int maxCount = 0;
     double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
     double hi[2] = {std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
     for (const TSeriesState &s : FSeries) {
         const int n = s.Graph->data()->size();
         maxCount = std::max(maxCount, n);
-        if (n == 0 || !s.Graph->visible())
+        if (!s.HasRange || !s.Graph->visible())
             continue;
         const int side = s.Graph->valueAxis() == yAxis ? 0 : 1;
         lo[side] = std::min(lo[side], s.Min);

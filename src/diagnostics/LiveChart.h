@@ -2,8 +2,8 @@
 // A line chart that grows by one point per answer: x is the point's index in
 // its series. Repaints are coalesced (at most about 25 per second) and the
 // axis ranges follow running minima and maxima, so tens of thousands of
-// points stay cheap. The legend shows a check box per series; clicking an
-// entry shows or hides its series.
+// points stay cheap. The legend, beside the plot, shows a check box per
+// series; clicking an entry shows or hides its series.
 #include <qcustomplot.h>
 
 #include <QString>
@@ -25,6 +25,7 @@ public:
 
 protected:
     QString getTickLabel(double tick, const QLocale &locale, QChar formatChar, int precision) override;
+    double getTickStep(const QCPRange &range) override;
 
 private:
     int FMaxDecimals;
@@ -38,7 +39,9 @@ public:
     enum class Side { Left, Right };
     explicit TLiveChart(QWidget *parent = nullptr);
 
-    int AddSeries(const QString &title, Side side, const QColor &colour);
+    // `unit` ("ppm", "% vol"): the series is named in its value axis's title,
+    // grouped with the others of that unit; none leaves it out of the title.
+    int AddSeries(const QString &title, Side side, const QColor &colour, const QString &unit = {});
     // Appends one point; the repaint follows within the coalescing interval.
     void Append(int series, double value);
     void Clear();
@@ -53,10 +56,18 @@ public:
     // still appended to it.
     void SetSeriesActive(int series, bool active);
     bool SeriesActive(int series) const { return FSeries[std::size_t(series)].Active; }
-    void SetSeriesTitle(int series, const QString &title);
+    void SetSeriesTitle(int series, const QString &title, const QString &unit);
     // Shown or hidden by its legend check box.
     bool SeriesChecked(int series) const;
     void ToggleSeries(int series);
+
+    // Zoom and pan (wheel, drag) stop the ranges following the data until the
+    // zoom is reset (double-click in the plot).
+    bool UserZoomed() const { return FUserZoomed; }
+    void ResetZoom();
+    // The values at the answer under `pos` (widget coordinates), one line per
+    // shown series, as the tooltip shows them; empty outside the data.
+    QString ValueTextAt(const QPoint &pos) const;
 
     // Repaints now if a repaint is pending (tests, pictures).
     void FlushReplot();
@@ -69,14 +80,19 @@ private:
     struct TSeriesState {
         QCPGraph *Graph = nullptr;
         bool Active = true;
+        bool HasRange = false; // a finite value was appended
+        QString Unit;
         double Min = 0, Max = 0;
     };
     void RebuildLegend();
+    void UpdateAxisTitles();
     void ScheduleReplot();
     void UpdateRanges();
 
     std::vector<TSeriesState> FSeries;
     QTimer FReplotTimer;
+    bool FUserZoomed = false;
+    bool FAutoscaling = false;
 };
 
 } // namespace ulk::diag

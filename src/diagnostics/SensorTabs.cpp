@@ -22,6 +22,10 @@ namespace ulk::diag
 namespace
 {
 
+// Units of the gas readings as the detector reports them.
+const char kVol[] = "% vol";
+const char kPpm[] = "ppm";
+
 const QColor kPalette[] = {QColor(220, 0, 0),   QColor(0, 128, 0),   QColor(64, 0, 0),    QColor(0, 0, 255),
                            QColor(255, 128, 0), QColor(128, 0, 128), QColor(0, 128, 128), QColor(128, 128, 0),
                            QColor(255, 0, 255), QColor(90, 90, 90),  QColor(0, 160, 255), QColor(160, 80, 0)};
@@ -58,13 +62,15 @@ TSensorsTab::TSensorsTab(TDeviceForm &form, QWidget *page) : QWidget(page), FFor
     const struct {
         const char *Title;
         TLiveChart::Side Side;
-    } series[kSeriesCount] = {{"CH4", TLiveChart::Side::Right},
-                              {"CO2", TLiveChart::Side::Right},
-                              {"CO", TLiveChart::Side::Right},
-                              {"O2", TLiveChart::Side::Right},
-                              {"H2S", TLiveChart::Side::Left}};
+        const char *Unit;
+    } series[kSeriesCount] = {{"CH4", TLiveChart::Side::Right, kVol},
+                              {"CO2", TLiveChart::Side::Right, kVol},
+                              {"CO", TLiveChart::Side::Right, kPpm},
+                              {"O2", TLiveChart::Side::Right, kVol},
+                              {"H2S", TLiveChart::Side::Left, kPpm}};
     for (int i = 0; i < kSeriesCount; ++i)
-        UserChart->AddSeries(tr(series[i].Title), series[i].Side, kPalette[i]);
+        UserChart->AddSeries(tr(series[i].Title), series[i].Side, kPalette[i],
+                             QString::fromUtf8(series[i].Unit));
 
     Poller = new TPoller(form, code::ReadSensors, "SnsPollTimer", this);
     auto *layout = new QVBoxLayout(this);
@@ -96,7 +102,9 @@ void TSensorsTab::ApplyFlags(std::uint32_t flags)
     UserChart->SetSeriesActive(sO2, flags & 0x04);
     UserChart->SetSeriesActive(sH2S, flags & 0x10);
     if (flags & 0x02)
-        UserChart->SetSeriesTitle(sCO2, (flags & 0x40) ? tr("CHEM3") : tr("CO2"));
+        UserChart->SetSeriesTitle(sCO2, (flags & 0x40) ? tr("CHEM3") : tr("CO2"),
+                                  // a custom cell's unit is not known here
+                                  (flags & 0x40) ? QString() : QString::fromUtf8(kVol));
 }
 
 TDbgSensorsTab::TDbgSensorsTab(TDeviceForm &form, QWidget *page) : QWidget(page), FForm(form)

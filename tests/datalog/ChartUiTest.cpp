@@ -2,6 +2,7 @@
 // option, legend clicks moving series between the value axes, time formats,
 // title and picture export.
 #include "ChartForm.h"
+#include "ChartParts.h"
 #include "FileFaults.h"
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <qcustomplot.h>
 
 #include <gtest/gtest.h>
@@ -162,6 +164,78 @@ TEST_F(ChartUiTest, PictureExportAppendsTheExtensionOfTheChosenType)
         EXPECT_EQ(messages, QStringList{QString("Cannot write file \"%1\": File too large").arg(old)});
         EXPECT_EQ(ulktest::ReadFileBytes(old.toStdString()), "old picture");
     }
+}
+
+TEST_F(ChartUiTest, ValueLabelsNeverRepeat)
+{
+    // Left "###0.##", right "###0.#": a range a little wider than one step of
+    // the last decimal must not label two ticks alike.
+    const struct {
+        bool Right;
+        double Lower, Upper;
+    } cases[] = {
+        {false, 20.8, 20.95}, {false, 0, 0.05},   {false, 3.2, 3.3}, {false, 0, 1000},
+        {true, 20.8, 21.0},   {true, 20.5, 21.5}, {true, 0, 0.3},    {true, 17, 23},
+    };
+    for (const auto &c : cases) {
+        QCPAxis *axis = c.Right ? chart.GasChart->yAxis2 : chart.GasChart->yAxis;
+        QVector<double> ticks;
+        QVector<QString> labels;
+        axis->ticker()->generate(QCPRange(c.Lower, c.Upper), QLocale::c(), 'g', 6, ticks, nullptr, &labels);
+        ASSERT_GE(labels.size(), 2) << c.Lower << ".." << c.Upper;
+        for (int i = 1; i < labels.size(); ++i)
+            EXPECT_NE(labels[i], labels[i - 1]) << c.Lower << ".." << c.Upper;
+    }
+}
+
+TEST_F(ChartUiTest, LegendWithCheckBoxesBesideThePlot)
+{
+    for (int g = 0; g < kGasCount; ++g) {
+        auto *item = chart.GasChart->legend->itemWithPlottable(chart.Series(static_cast<TGas>(g)));
+        EXPECT_TRUE(dynamic_cast<ulk::TCheckLegendItem *>(item)) << g;
+    }
+    EXPECT_FALSE(chart.GasChart->legend->outerRect().intersects(chart.GasChart->axisRect()->rect()));
+}
+
+TEST_F(ChartUiTest, DoubleClickResetsTheZoom)
+{
+    const QCPRange x = chart.GasChart->xAxis->range();
+    const QCPRange left = chart.GasChart->yAxis->range();
+    const QCPRange right = chart.GasChart->yAxis2->range();
+    const QPointF at(chart.GasChart->axisRect()->rect().center());
+    QWheelEvent wheel(at, chart.GasChart->mapToGlobal(at), QPoint(), QPoint(0, 240), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(chart.GasChart, &wheel);
+    EXPECT_LT(chart.GasChart->xAxis->range().size(), x.size());
+    EXPECT_LT(chart.GasChart->yAxis2->range().size(), right.size());
+
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, chart.GasChart->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(chart.GasChart, &dbl);
+    EXPECT_EQ(chart.GasChart->xAxis->range(), x);
+    EXPECT_EQ(chart.GasChart->yAxis->range(), left);
+    EXPECT_EQ(chart.GasChart->yAxis2->range(), right);
+}
+
+TEST(ChartTitle, TimeWithoutZone)
+{
+    for (const char *name : {"en_US", "pl_PL", "ru_RU", "de_DE", "C"}) {
+        const QLocale locale(QString::fromLatin1(name));
+        const QString format = TChartForm::LongTimeFormatWithoutZone(locale);
+        EXPECT_FALSE(format.contains(QLatin1Char('t'))) << name << " " << format.toStdString();
+        EXPECT_TRUE(format.contains(QLatin1String("ss"))) << name << " " << format.toStdString();
+        EXPECT_EQ(format, format.trimmed());
+    }
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    TChartForm chart;
+    chart.setAttribute(Qt::WA_DeleteOnClose, false);
+    chart.SetData(Data(), 7, {true, true, true, true, true});
+    QLocale::setDefault(before);
+    const QString zone = QDateTime::currentDateTime().timeZoneAbbreviation();
+    EXPECT_FALSE(chart.Title().endsWith(zone)) << chart.Title().toStdString();
+    EXPECT_TRUE(chart.Title().back().isDigit() || chart.Title().endsWith(QLatin1String("M")))
+        << chart.Title().toStdString();
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "FileFaults.h"
 #include "SensorCmdGroup.h"
 #include "SensorTabs.h"
+#include "UserLocale.h"
 
 #include <QAction>
 #include <QFile>
@@ -21,9 +22,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 
 using namespace dettest;
@@ -132,6 +135,8 @@ TEST_F(DiagTabsTest, SensorSeriesFollowTheChannelFlags)
     EXPECT_FALSE(chart->SeriesActive(TSensorsTab::sH2S));
     EXPECT_EQ(chart->Series(TSensorsTab::sCO2)->name(), QStringLiteral("CHEM3"));
     EXPECT_EQ(chart->legend->itemCount(), 2);
+    EXPECT_EQ(chart->yAxis2->label(), QStringLiteral("CH4 % vol"));
+    EXPECT_EQ(chart->yAxis->label(), QString());
 
     // Inactive series still get their points.
     Bytes b(13, 0);
@@ -142,6 +147,9 @@ TEST_F(DiagTabsTest, SensorSeriesFollowTheChannelFlags)
     Tabs.Sensors->ApplyFlags(0x1F);
     EXPECT_EQ(chart->Series(TSensorsTab::sCO2)->name(), QStringLiteral("CO2"));
     EXPECT_EQ(chart->legend->itemCount(), 5);
+    // The value axes name their series with units.
+    EXPECT_EQ(chart->yAxis2->label(), QStringLiteral("CH4, CO2, O2 % vol; CO ppm"));
+    EXPECT_EQ(chart->yAxis->label(), QStringLiteral("H2S ppm"));
 }
 
 Bytes DebugAnswer(bool extended)
@@ -383,6 +391,7 @@ TEST_F(DiagTabsTest, LegendClickHidesAndShowsASeries)
 {
     TLiveChart *chart = Tabs.Sensors->UserChart;
     chart->resize(800, 500);
+    chart->setViewport(chart->rect()); // hidden in its tab: no resize event comes
     chart->replot(QCustomPlot::rpImmediateRefresh);
     const QPoint at = chart->legend->item(1)->rect().center(); // "CO2"
     auto click = [&] {
@@ -397,6 +406,131 @@ TEST_F(DiagTabsTest, LegendClickHidesAndShowsASeries)
     EXPECT_TRUE(chart->SeriesChecked(TSensorsTab::sCH4));
     click();
     EXPECT_TRUE(chart->SeriesChecked(TSensorsTab::sCO2));
+}
+
+} // namespace
+
+namespace
+{
+
+// Tick labels of `ticker` over `range`: every step a whole multiple of the
+// pattern's last decimal and no two neighbouring labels alike.
+void ExpectDistinctTicks(QCPAxisTicker &ticker, const QCPRange &range, int decimals)
+{
+    QVector<double> ticks;
+    QVector<QString> labels;
+    ticker.generate(range, QLocale::c(), QLatin1Char('g'), 6, ticks, nullptr, &labels);
+    ASSERT_GE(ticks.size(), 2) << range.lower << ".." << range.upper;
+    const double quantum = std::pow(10.0, -decimals);
+    for (int i = 1; i < ticks.size(); ++i) {
+        const double steps = (ticks[i] - ticks[i - 1]) / quantum;
+        EXPECT_NEAR(steps, std::round(steps), 1e-6) << range.lower << ".." << range.upper;
+        EXPECT_NE(labels[i], labels[i - 1]) << range.lower << ".." << range.upper;
+    }
+}
+
+TEST(NumberTicker, StepsThePatternShowsDistinctly)
+{
+    struct Case {
+        double Lower, Upper;
+        int Decimals;
+    };
+    const Case cases[] = {
+        {0, 1, 0},           {0, 2, 0},       {0, 20, 0},   {0, 37, 0}, {0, 4, 0}, // answer counts
+        {0, 99999, 0},       {20.8, 21.0, 2}, {0, 0.05, 2}, {-1, 1, 1}, {0.5, 0.6, 4},
+        {101300, 101350, 4}, {3.2, 3.3, 2},
+    };
+    for (const Case &c : cases) {
+        TNumberTicker ticker(c.Decimals, QChar());
+        ExpectDistinctTicks(ticker, QCPRange(c.Lower, c.Upper), c.Decimals);
+    }
+}
+
+class LiveChartTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char *name : {"A", "B"})
+            Chart.AddSeries(QString::fromLatin1(name), TLiveChart::Side::Left, Qt::red);
+        Chart.resize(800, 500);
+        Chart.show();
+        for (int i = 0; i < 10; ++i) {
+            Chart.Append(0, i);
+            Chart.Append(1, 100 + i * 0.5);
+        }
+        Chart.FlushReplot();
+        Chart.replot(QCustomPlot::rpImmediateRefresh);
+    }
+    QPoint PlotCentre() const { return Chart.axisRect()->rect().center(); }
+    void Wheel(int delta)
+    {
+        const QPointF at(PlotCentre());
+        QWheelEvent e(at, Chart.mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&Chart, &e);
+    }
+    void DoubleClick()
+    {
+        const QPointF at(PlotCentre());
+        QMouseEvent e(QEvent::MouseButtonDblClick, at, Chart.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+        QCoreApplication::sendEvent(&Chart, &e);
+    }
+
+    TLiveChart Chart;
+};
+
+TEST_F(LiveChartTest, ZoomHoldsUntilDoubleClickRestoresTheAutoscale)
+{
+    EXPECT_FALSE(Chart.UserZoomed());
+    EXPECT_EQ(Chart.xAxis->range(), QCPRange(0, 9));
+    Wheel(120);
+    EXPECT_TRUE(Chart.UserZoomed());
+    const QCPRange zoomed = Chart.xAxis->range();
+    EXPECT_LT(zoomed.size(), 9);
+    for (int i = 0; i < 10; ++i)
+        Chart.Append(0, 50);
+    Chart.FlushReplot();
+    EXPECT_EQ(Chart.xAxis->range(), zoomed); // new answers do not undo the zoom
+
+    DoubleClick();
+    EXPECT_FALSE(Chart.UserZoomed());
+    EXPECT_EQ(Chart.xAxis->range(), QCPRange(0, 19));
+    EXPECT_GE(Chart.yAxis->range().upper, 109.5);
+    EXPECT_LE(Chart.yAxis->range().lower, 0);
+
+    Wheel(-120);
+    Chart.Clear(); // a new run follows its data again
+    EXPECT_FALSE(Chart.UserZoomed());
+}
+
+TEST(LiveChart, NaNFirstValueKeepsTheAutoscale)
+{
+    TLiveChart chart;
+    chart.AddSeries(QStringLiteral("A"), TLiveChart::Side::Right, Qt::red);
+    chart.Append(0, std::nan(""));
+    chart.Append(0, 5);
+    chart.Append(0, 7);
+    chart.FlushReplot();
+    EXPECT_LE(chart.yAxis2->range().lower, 5);
+    EXPECT_GE(chart.yAxis2->range().upper, 7);
+    EXPECT_LT(chart.yAxis2->range().size(), 10);
+}
+
+TEST_F(LiveChartTest, LegendBesideThePlotAndValuesUnderTheMouse)
+{
+    EXPECT_FALSE(Chart.legend->outerRect().intersects(Chart.axisRect()->rect()));
+    EXPECT_FALSE(Chart.xAxis->label().isEmpty());
+
+    const QPoint at(int(Chart.xAxis->coordToPixel(3.2)), PlotCentre().y());
+    const QString text = Chart.ValueTextAt(at);
+    EXPECT_TRUE(text.contains(QStringLiteral("A: 3"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("B: 101%15").arg(QLatin1Char(ulk::UserDecimalSeparator()))))
+        << text.toStdString();
+    Chart.ToggleSeries(1);
+    EXPECT_FALSE(Chart.ValueTextAt(at).contains(QStringLiteral("B:")));
+    EXPECT_TRUE(Chart.ValueTextAt(QPoint(1, 1)).isEmpty());
 }
 
 } // namespace
