@@ -356,8 +356,5 @@ void TChartForm::ActionExportExecute()
     const QString error = SavePicture(choice.first, choice.second);
     if (error.isEmpty())
         return;
-    if (FMessageSink)
-        FMessageSink(QMessageBox::Critical, error);
-    else
-        QMessageBox::critical(this, windowTitle(), error);
+    FMessages.Show(this, windowTitle(), QMessageBox::Critical, error);
 }

@@ -3,6 +3,7 @@
 // marked rows against time, one series per gas. Holds its own points, so it
 // outlives the viewer that opened it.
 #include "LogChart.h"
+#include "WindowMessages.h"
 
 #include <QMessageBox>
 #include <QWidget>
@@ -64,8 +65,8 @@ public:
     // empty name = cancelled) and where message boxes go.
     using PictureNameHook = std::function<std::pair<QString, bool>()>;
     void SetPictureNameHook(PictureNameHook hook) { FPictureName = std::move(hook); }
-    using MessageSink = std::function<void(QMessageBox::Icon icon, const QString &text)>;
-    void SetMessageSink(MessageSink sink) { FMessageSink = std::move(sink); }
+    using MessageSink = ulk::TMessageSink;
+    void SetMessageSink(MessageSink sink) { FMessages.SetSink(std::move(sink)); }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -78,5 +79,5 @@ private:
     std::array<QCPGraph *, ulk::datalog::kGasCount> FSeries{};
     QCPTextElement *FTitle = nullptr;
     PictureNameHook FPictureName;
-    MessageSink FMessageSink;
+    ulk::TWindowMessages FMessages;
 };
