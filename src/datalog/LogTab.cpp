@@ -1,6 +1,7 @@
 #include "LogTab.h"
 
 #include "AppState.h"
+#include "BusyWork.h"
 #include "ConnectInfo.h"
 #include "DeviceForm.h"
 #include "LogUserForm.h"
@@ -62,6 +63,7 @@ TLogTab::TLogTab(TDeviceForm &form)
                                           return true;
                                       });
     form.SetUpdateJob(kOpenLogJob, [this] { OpenDownloadedLog(); });
+    ulk::RegisterBusyProbe(this, [download = FDownload] { return download->Running(); });
 }
 
 TLogTab::~TLogTab() = default;

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ulk
@@ -54,7 +55,34 @@ QMdiSubWindow *ShowMdiChild(QWidget *child)
         sub->resize(clientSize.grownBy(frame));
     }
     child->show();
+    // The area places a child where it overlaps least, even partly outside
+    // the visible area; a hidden area places it when it is shown.
+    if (g_area->isVisible())
+        FitIntoArea(sub);
+    else
+        QTimer::singleShot(0, sub, [sub] { FitIntoArea(sub); });
     return sub;
+}
+
+void FitIntoArea(QMdiSubWindow *sub)
+{
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area || !area->isVisible() || sub->isMaximized() || sub->isMinimized())
+        return;
+    const QRect visible = area->viewport()->rect();
+    QRect r = sub->geometry();
+    // Right and bottom first: a child larger than the area keeps its
+    // caption at the top left and the area scrolls to the rest.
+    if (r.right() > visible.right())
+        r.moveRight(visible.right());
+    if (r.bottom() > visible.bottom())
+        r.moveBottom(visible.bottom());
+    if (r.left() < visible.left())
+        r.moveLeft(visible.left());
+    if (r.top() < visible.top())
+        r.moveTop(visible.top());
+    if (r.topLeft() != sub->pos())
+        sub->move(r.topLeft());
 }
 
 void SetDatalogOpener(TDatalogOpener opener)
