@@ -145,6 +145,13 @@ TEST_F(ShellTest, ChildrenOpenInsideTheVisibleArea)
         ASSERT_NE(sub, nullptr);
         EXPECT_TRUE(visible.contains(sub->geometry())) << i;
     }
+    // A tall child brings a vertical scroll bar: the next one keeps clear of it.
+    ulk::MdiArea()->closeAllSubWindows();
+    AddChild(QStringLiteral("Tall"), QSize(388, 534));
+    QMdiSubWindow *wide = AddChild(QStringLiteral("Wide"), QSize(700, 300));
+    QApplication::processEvents();
+    EXPECT_TRUE(form.MdiArea()->viewport()->rect().contains(wide->geometry()));
+
     // Larger than the area: the caption at the top left, scroll bars for the rest.
     QMdiSubWindow *big = AddChild(QStringLiteral("Big"), QSize(1400, 900));
     EXPECT_EQ(big->pos(), QPoint(0, 0));
@@ -463,6 +470,40 @@ TEST_F(ShellTest, StoredLanguageSelectsTheTranslation)
         {
             TMainForm form({});
             EXPECT_EQ(form.ActionFile->text(), QString::fromUtf8(c.file));
+        }
+        for (QTranslator *t : qApp->findChildren<QTranslator *>()) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    }
+}
+
+// ULK_SCREENSHOT_DIR set: the main window with children and each menu open is
+// saved there in every language, as pictures to look at.
+TEST_F(ShellTest, Snapshots)
+{
+    const QByteArray dir = qgetenv("ULK_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "ULK_SCREENSHOT_DIR not set";
+    for (const char *code : {"ENU", "PLK", "RUS"}) {
+        ulk::InstallTranslation(*qApp, code);
+        ASSERT_TRUE(
+            ulk::WriteLanguageCode(ulk::SettingsFilePath(), QCoreApplication::applicationFilePath(), code));
+        {
+            TMainForm form({});
+            form.show();
+            AddChild(QStringLiteral("Device Discovery"), QSize(388, 534));
+            AddChild(QStringLiteral("Detector 12345"), QSize(700, 450));
+            QApplication::processEvents();
+            const QString base = QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(code);
+            form.grab().save(base + "-main.png");
+            for (QAction *title : {form.ActionFile, form.ActionWindow, form.ActionLang}) {
+                QMenu *menu = title->menu();
+                menu->popup(form.mapToGlobal(form.menuBar()->actionGeometry(title).bottomLeft()));
+                QApplication::processEvents();
+                menu->grab().save(base + "-" + title->objectName() + ".png");
+                menu->hide();
+            }
         }
         for (QTranslator *t : qApp->findChildren<QTranslator *>()) {
             QCoreApplication::removeTranslator(t);
