@@ -1171,18 +1171,6 @@
         <translation>&amp;Język</translation>
     </message>
     <message>
-        <source>&amp;English</source>
-        <translation>&amp;Angielski</translation>
-    </message>
-    <message>
-        <source>&amp;Polish</source>
-        <translation>&amp;Polski</translation>
-    </message>
-    <message>
-        <source>&amp;Russian</source>
-        <translation>&amp;Rosyjski</translation>
-    </message>
-    <message>
         <source>ULK datalog (*.ulk)</source>
         <translation>Rejestr danych ULK (*.ulk)</translation>
     </message>
@@ -1199,6 +1187,44 @@
 The new language applies at the next start.</source>
         <translation>Nie można ponownie uruchomić %1%2.
 Nowy język zostanie użyty przy następnym uruchomieniu.</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Okno</translation>
+    </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation>&amp;Okno</translation>
+    </message>
+    <message>
+        <source>&amp;Cascade</source>
+        <translation>&amp;Kaskadowo</translation>
+    </message>
+    <message>
+        <source>&amp;Tile</source>
+        <translation>&amp;Sąsiadująco</translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt</source>
+        <translation>&amp;Następne</translation>
+    </message>
+    <message>
+        <source>Pre&amp;vious</source>
+        <translation>&amp;Poprzednie</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>&amp;Zamknij</translation>
+    </message>
+    <message>
+        <source>Close &amp;All</source>
+        <translation>Zamknij &amp;wszystkie</translation>
+    </message>
+    <message>
+        <source>A download or a programming run is in progress. Changing the language restarts the program and stops it.
+Change the language now?</source>
+        <translation>Trwa pobieranie rejestru danych lub programowanie. Zmiana języka uruchamia program ponownie i je przerywa.
+Zmienić język teraz?</translation>
     </message>
 </context>
 <context>

@@ -1171,18 +1171,6 @@
         <translation>&amp;Язык</translation>
     </message>
     <message>
-        <source>&amp;English</source>
-        <translation>&amp;Английский</translation>
-    </message>
-    <message>
-        <source>&amp;Polish</source>
-        <translation>&amp;Польский</translation>
-    </message>
-    <message>
-        <source>&amp;Russian</source>
-        <translation>&amp;Русский</translation>
-    </message>
-    <message>
         <source>ULK datalog (*.ulk)</source>
         <translation>Журнал ULK (*.ulk)</translation>
     </message>
@@ -1199,6 +1187,44 @@
 The new language applies at the next start.</source>
         <translation>Не удалось перезапустить %1%2.
 Новый язык будет применён при следующем запуске.</translation>
+    </message>
+    <message>
+        <source>Window</source>
+        <translation>Окно</translation>
+    </message>
+    <message>
+        <source>&amp;Window</source>
+        <translation>&amp;Окно</translation>
+    </message>
+    <message>
+        <source>&amp;Cascade</source>
+        <translation>&amp;Каскадом</translation>
+    </message>
+    <message>
+        <source>&amp;Tile</source>
+        <translation>&amp;Мозаикой</translation>
+    </message>
+    <message>
+        <source>Ne&amp;xt</source>
+        <translation>&amp;Следующее</translation>
+    </message>
+    <message>
+        <source>Pre&amp;vious</source>
+        <translation>&amp;Предыдущее</translation>
+    </message>
+    <message>
+        <source>C&amp;lose</source>
+        <translation>&amp;Закрыть</translation>
+    </message>
+    <message>
+        <source>Close &amp;All</source>
+        <translation>Закрыть &amp;все</translation>
+    </message>
+    <message>
+        <source>A download or a programming run is in progress. Changing the language restarts the program and stops it.
+Change the language now?</source>
+        <translation>Идёт загрузка журнала или программирование. Смена языка перезапускает программу и прерывает их.
+Сменить язык сейчас?</translation>
     </message>
 </context>
 <context>

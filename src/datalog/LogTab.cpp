@@ -1,6 +1,7 @@
 #include "LogTab.h"
 
 #include "AppState.h"
+#include "BusyWork.h"
 #include "ConnectInfo.h"
 #include "DeviceForm.h"
 #include "LogUserForm.h"
@@ -59,6 +60,7 @@ TLogTab::TLogTab(TDeviceForm &form)
                                           return true;
                                       });
     form.AddUpdateJob(TUpdateJob::OpenDownloadedLog, [this] { OpenDownloadedLog(); });
+    ulk::RegisterBusyProbe(this, [download = FDownload] { return download->Running(); });
 }
 
 TLogTab::~TLogTab() = default;

@@ -169,6 +169,8 @@ void TDeviceForm::CreateActions()
         return a;
     };
     ActionGetAll = make("ActionGetAll", tr("Get settings"), QString(), &TDeviceForm::ActionGetAllExecute);
+    ActionGetAll->setShortcut(QKeySequence::Refresh);
+    ActionGetAll->setShortcutContext(Qt::WidgetWithChildrenShortcut); // this window only
     ActionSaveToPreset = make("ActionSaveToPreset", tr("Save preset"), tr("Save all settings as preset"),
                               &TDeviceForm::ActionSaveToPresetExecute);
     ActionSetGasSettings = make("ActionSetGasSettings", tr("Set"), tr("Set gas settings"),

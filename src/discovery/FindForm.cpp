@@ -90,6 +90,9 @@ TFindForm::TFindForm(TCradleList &cradles, QWidget *parent) : QWidget(parent), F
     ActionRefresh->setObjectName(QStringLiteral("ActionRefresh"));
     ActionRefresh->setToolTip(tr("Refresh"));
     connect(ActionRefresh, &QAction::triggered, this, &TFindForm::ActionRefreshExecute);
+    ActionRefresh->setShortcut(QKeySequence::Refresh);
+    ActionRefresh->setShortcutContext(Qt::WidgetWithChildrenShortcut); // this window only
+    addAction(ActionRefresh);
     ActionManufacturing = new QAction(tr("&Manufacturing"), this);
     ActionManufacturing->setObjectName(QStringLiteral("ActionManufacturing"));
     ActionManufacturing->setToolTip(tr("Manufacturing"));

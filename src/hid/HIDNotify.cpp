@@ -3,6 +3,7 @@
 #include "VirtualHid.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QSocketNotifier>
 #include <cstring>
@@ -55,7 +56,12 @@ TQXHIDNotify::TQXHIDNotify(QObject *parent) : QObject(parent), Scanner(ulk::Scan
     }
 
     FDirWatcher = new QFileSystemWatcher(this);
-    connect(FDirWatcher, &QFileSystemWatcher::directoryChanged, this, [this] {
+    connect(FDirWatcher, &QFileSystemWatcher::directoryChanged, this, [this](const QString &path) {
+        // A change in a parent matters only when it made the cradle folder
+        // appear; the folder may already hold cradles then.
+        const bool parent = path != FVirtualDir;
+        if (!WatchVirtualDir() && parent)
+            return;
         DeviceChange();
         ScheduleRescans();
     });
@@ -71,14 +77,27 @@ TQXHIDNotify::~TQXHIDNotify()
         udev_unref(FUdev);
 }
 
-void TQXHIDNotify::WatchVirtualDir()
+bool TQXHIDNotify::WatchVirtualDir()
 {
     const QString dir = QString::fromStdString(ulk::VirtualHidDir());
-    if (dir.isEmpty() || !QDir(dir).exists())
-        return;
-    const QString abs = QDir(dir).absolutePath();
-    if (!FDirWatcher->directories().contains(abs))
-        FDirWatcher->addPath(abs);
+    if (dir.isEmpty())
+        return false;
+    FVirtualDir = QDir::cleanPath(QDir(dir).absolutePath());
+    // The folder itself when it exists; else its nearest existing parent,
+    // until the folder is made (a virtual cradle started after the tool).
+    QString target = FVirtualDir;
+    while (!QFileInfo(target).isDir()) {
+        const QString up = QFileInfo(target).path();
+        if (up == target)
+            return false;
+        target = up;
+    }
+    const QStringList watched = FDirWatcher->directories();
+    if (!watched.isEmpty() && watched != QStringList{target})
+        FDirWatcher->removePaths(watched);
+    if (!FDirWatcher->directories().contains(target))
+        FDirWatcher->addPath(target);
+    return target == FVirtualDir;
 }
 
 void TQXHIDNotify::UdevReadable()

@@ -89,7 +89,9 @@ private:
     void ArrivalFromScan();
     void RemovalFromScan();
     void ScheduleRescans();
-    void WatchVirtualDir();
+    // Watches the cradle folder, or its nearest existing parent while the
+    // folder does not exist; true when the folder itself is watched.
+    bool WatchVirtualDir();
     void UdevReadable();
 
     QList<TQXHIDNotifyInfo> FFoundHids;
@@ -101,6 +103,7 @@ private:
     udev_monitor *FMonitor = nullptr;
     QSocketNotifier *FUdevNotifier = nullptr;
     QFileSystemWatcher *FDirWatcher = nullptr;
+    QString FVirtualDir;
     QTimer FFirstRescan;
     QTimer FSecondRescan;
 };

@@ -1,6 +1,7 @@
 #include "PresetForm.h"
 
 #include "AppState.h"
+#include "BusyWork.h"
 #include "Catalogue.h"
 #include "CoefRows.h"
 #include "ConnectInfo.h"
@@ -250,6 +251,7 @@ TPresetForm::TPresetForm(QWidget *parent) : QWidget(parent)
     connect(StallTimer, &QTimer::timeout, this, &TPresetForm::StepStalled);
     BuildUi();
     FormCreate();
+    ulk::RegisterBusyProbe(this, [this] { return SendSteps.Running(); });
 }
 
 TPresetForm::~TPresetForm()

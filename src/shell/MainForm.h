@@ -1,6 +1,6 @@
 #pragma once
 // The main window: a multi-document frame holding every other window, with
-// the File and Language menus. Creating it sets up the data folders, restores
+// the File, Window and Language menus. Creating it sets up the data folders, restores
 // its placement and reads the command-line flags into AppOptions().
 #include "Language.h"
 
@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QAction;
+class QActionGroup;
 class QMdiArea;
 
 class TMainForm : public QMainWindow
@@ -32,6 +33,13 @@ public:
     QAction *ActionSetLangEN = nullptr;
     QAction *ActionSetLangPL = nullptr;
     QAction *ActionSetLangRU = nullptr;
+    QAction *ActionWindow = nullptr;
+    QAction *ActionCascade = nullptr;
+    QAction *ActionTile = nullptr;
+    QAction *ActionNextWindow = nullptr;
+    QAction *ActionPreviousWindow = nullptr;
+    QAction *ActionCloseWindow = nullptr;
+    QAction *ActionCloseAll = nullptr;
 
 signals:
     // The window has closed: the program ends.
@@ -42,6 +50,8 @@ public slots:
     void ActionOpenExecute();
     void ActionExitExecute();
     void ActionLangExecute() {}
+    // Lists the open windows, the active one checked.
+    void ActionWindowExecute();
     void ActionSetLangENExecute() { PresetLang(QStringLiteral("ENU")); }
     void ActionSetLangPLExecute() { PresetLang(QStringLiteral("PLK")); }
     void ActionSetLangRUExecute() { PresetLang(QStringLiteral("RUS")); }
@@ -53,8 +63,12 @@ private:
     void FormCreate();
     void CreateMenus();
     QAction *NewAction(const QString &name, const QString &text, const QString &category);
+    void CheckCurrentLanguage();
+    void UpdateWindowActions();
 
     QStringList FParameters;
     QMdiArea *FMdiArea = nullptr;
+    QAction *FWindowListSeparator = nullptr;
+    QActionGroup *FWindowListGroup = nullptr;
     ulk::TRestarter FRestarter = ulk::StartDetached;
 };

@@ -2,6 +2,7 @@
 #include "VirtualDatalog.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <poll.h>
@@ -138,10 +139,25 @@ bool CradleServer::Plug(Slot &slot, std::string &error)
         }
         unlink(slot.Path.c_str()); // left behind by a process that died
     }
+    // The socket appears under its final name only once it accepts: a
+    // client scanning the folder never meets a bound but not listening
+    // socket. The temporary name does not end in ".sock", so scans skip it.
+    // The temporary name is no longer than the final one.
+    static std::atomic<unsigned> counter{0};
+    const std::string temp =
+        config_.Dir + "/.tmp-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    sockaddr_un tempAddr;
+    if (!MakeAddress(temp, tempAddr)) {
+        error = temp + ": socket path too long";
+        return false;
+    }
     const int fd = socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0 || bind(fd, reinterpret_cast<const sockaddr *>(&addr), sizeof(addr)) != 0 ||
-        listen(fd, 16) != 0) {
+    bool bound = false;
+    if (fd < 0 || !(bound = bind(fd, reinterpret_cast<const sockaddr *>(&tempAddr), sizeof(tempAddr)) == 0) ||
+        listen(fd, 16) != 0 || rename(temp.c_str(), slot.Path.c_str()) != 0) {
         error = slot.Path + ": " + std::strerror(errno);
+        if (bound)
+            unlink(temp.c_str());
         if (fd >= 0)
             close(fd);
         return false;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -177,4 +178,12 @@ TEST(FindForm, AnEmptyListSaysWhatToDo)
     EXPECT_TRUE(hint.contains("70-ulk-cradle.rules"));
     EXPECT_FALSE(hint.contains("No cradle attached"));
     Snapshot(form, "discovery-unopenable");
+
+    // F5 is the window's Refresh.
+    int refreshes = 0;
+    QObject::connect(form.ActionRefresh, &QAction::triggered, [&] { ++refreshes; });
+    form.activateWindow();
+    QApplication::processEvents();
+    QTest::keyClick(form.CradleGrid, Qt::Key_F5);
+    EXPECT_EQ(refreshes, 1);
 }

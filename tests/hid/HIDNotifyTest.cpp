@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -164,4 +165,30 @@ TEST_F(HIDNotifyTest, UnopenableInterfacesAreExposed)
     EXPECT_EQ(notify->Unopenable()[0].Info.UID, "/dev/hidraw3");
     EXPECT_EQ(notify->Unopenable()[0].Reason, "Permission denied");
     EXPECT_EQ(changes, 1);
+}
+
+// The cradle folder may be made after the tool started, and made again
+// after it was removed: cradles in it still arrive without a manual scan.
+TEST_F(HIDNotifyTest, FolderMadeLaterIsWatched)
+{
+    const std::string later = dir.Path() + "/run/cradles";
+    ::setenv("ULK_VIRTUAL_HID_DIR", later.c_str(), 1);
+    notify = std::make_unique<TQXHIDNotify>();
+    notify->Scanner = [] { return ulk::VirtualHidBackend().Scan(); };
+    notify->OnDeviceArrival = [this](TQXHIDNotify *, const QList<TQXHIDNotifyInfo> &l) {
+        arrivals.append(UIDs(l));
+    };
+    notify->Enumerate();
+    EXPECT_TRUE(arrivals.isEmpty());
+
+    for (int round = 0; round < 2; ++round) {
+        std::filesystem::create_directories(later);
+        {
+            VirtualCradlePeer one(later, "one");
+            ASSERT_TRUE(SpinUntil([&] { return arrivals.size() == round + 1; })) << round;
+            EXPECT_EQ(arrivals.back(), QStringList{QString::fromStdString(one.Path())});
+        }
+        std::filesystem::remove_all(dir.Path() + "/run");
+        ASSERT_TRUE(SpinUntil([&] { return notify->HIDs().isEmpty(); })) << round;
+    }
 }

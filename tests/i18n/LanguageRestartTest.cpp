@@ -60,16 +60,17 @@ TEST(LanguageRestart, StartedToolShowsTheStoredLanguage)
     const QString settings = home.filePath(QStringLiteral("config/ulk-tool.conf"));
 
     const struct {
-        const char *Code, *FileMenu, *LanguageMenu, *Discovery;
+        const char *Code, *FileMenu, *WindowMenu, *LanguageMenu, *Discovery;
     } cases[] = {
-        {"PLK", "&Plik", "&Język", "Wyszukiwanie urządzeń"},
-        {"RUS", "&Файл", "&Язык", "Поиск приборов"},
-        {"ENU", "&File", "&Language", "Device Discovery"},
+        {"PLK", "&Plik", "&Okno", "&Język", "Wyszukiwanie urządzeń"},
+        {"RUS", "&Файл", "&Окно", "&Язык", "Поиск приборов"},
+        {"ENU", "&File", "&Window", "&Language", "Device Discovery"},
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(ulk::WriteLanguageCode(settings, program, QString::fromLatin1(c.Code)));
         const QStringList report = StartedToolReport(home, {QStringLiteral("/MODE:ab")});
         const QStringList expected = {QStringLiteral("menu:") + QString::fromUtf8(c.FileMenu),
+                                      QStringLiteral("menu:") + QString::fromUtf8(c.WindowMenu),
                                       QStringLiteral("menu:") + QString::fromUtf8(c.LanguageMenu),
                                       QStringLiteral("window:") + QString::fromUtf8(c.Discovery)};
         EXPECT_EQ(report, expected) << c.Code;

@@ -1,5 +1,6 @@
 #include "MainForm.h"
 #include "AppState.h"
+#include "BusyWork.h"
 #include "DataFolders.h"
 #include "Language.h"
 #include "MdiHost.h"
@@ -13,6 +14,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
@@ -76,31 +79,41 @@ TEST_F(ShellTest, MainWindowHasItsCaptionMenusAndActions)
 {
     TMainForm form({});
     EXPECT_EQ(form.windowTitle(), QStringLiteral("ULKVazu5 1.4.11"));
-    EXPECT_EQ(form.size(), QSize(970, 501));
     EXPECT_EQ(ulk::MdiArea(), form.MdiArea());
+    form.show();
+    EXPECT_EQ(form.MdiArea()->size(), QSize(970, 501)); // the client area below the menu bar
 
     const struct {
-        const char *name, *text, *category;
+        const char *name, *text, *category, *shortcut;
     } actions[] = {
-        {"ActionFile", "&File", "File"},
-        {"ActionOpen", "&Open", "File"},
-        {"ActionExit", "&Exit", "File"},
-        {"ActionLang", "&Language", "Language"},
-        {"ActionSetLangEN", "&English", "Language"},
-        {"ActionSetLangPL", "&Polish", "Language"},
-        {"ActionSetLangRU", "&Russian", "Language"},
+        {"ActionFile", "&File", "File", ""},
+        {"ActionOpen", "&Open", "File", "Ctrl+O"},
+        {"ActionExit", "&Exit", "File", "Ctrl+Q"},
+        {"ActionWindow", "&Window", "Window", ""},
+        {"ActionCascade", "&Cascade", "Window", ""},
+        {"ActionTile", "&Tile", "Window", ""},
+        {"ActionNextWindow", "Ne&xt", "Window", "Ctrl+Tab"},
+        {"ActionPreviousWindow", "Pre&vious", "Window", "Ctrl+Shift+Backtab"},
+        {"ActionCloseWindow", "C&lose", "Window", "Ctrl+W"},
+        {"ActionCloseAll", "Close &All", "Window", ""},
+        {"ActionLang", "&Language", "Language", ""},
+        {"ActionSetLangEN", "&English", "Language", ""},
+        {"ActionSetLangPL", "&Polski", "Language", ""},
+        {"ActionSetLangRU", "&Русский", "Language", ""},
     };
     for (const auto &a : actions) {
         auto *action = form.findChild<QAction *>(QLatin1String(a.name));
         ASSERT_NE(action, nullptr) << a.name;
         EXPECT_EQ(action->text().toStdString(), a.text);
         EXPECT_EQ(action->property("Category").toString().toStdString(), a.category) << a.name;
+        EXPECT_EQ(action->shortcut().toString().toStdString(), a.shortcut) << a.name;
     }
 
     const QList<QAction *> bar = form.menuBar()->actions();
-    ASSERT_EQ(bar.size(), 2);
+    ASSERT_EQ(bar.size(), 3);
     EXPECT_EQ(bar[0], form.ActionFile);
-    EXPECT_EQ(bar[1], form.ActionLang);
+    EXPECT_EQ(bar[1], form.ActionWindow);
+    EXPECT_EQ(bar[2], form.ActionLang);
     const QList<QAction *> file = form.ActionFile->menu()->actions();
     ASSERT_EQ(file.size(), 3);
     EXPECT_EQ(file[0], form.ActionOpen);
@@ -108,6 +121,100 @@ TEST_F(ShellTest, MainWindowHasItsCaptionMenusAndActions)
     EXPECT_EQ(file[2], form.ActionExit);
     EXPECT_EQ(form.ActionLang->menu()->actions(),
               (QList<QAction *>{form.ActionSetLangEN, form.ActionSetLangPL, form.ActionSetLangRU}));
+    // Nothing stored yet: English.
+    EXPECT_TRUE(form.ActionSetLangEN->isChecked());
+    EXPECT_FALSE(form.ActionSetLangPL->isChecked() || form.ActionSetLangRU->isChecked());
+}
+
+// A child of `size` added to the main window's area.
+QMdiSubWindow *AddChild(const QString &title, QSize size)
+{
+    auto *w = new QWidget;
+    w->setWindowTitle(title);
+    w->resize(size);
+    return ulk::ShowMdiChild(w);
+}
+
+TEST_F(ShellTest, ChildrenOpenInsideTheVisibleArea)
+{
+    TMainForm form({});
+    form.show();
+    const QRect visible = form.MdiArea()->viewport()->rect();
+    for (int i = 0; i < 5; ++i) {
+        QMdiSubWindow *sub = AddChild(QStringLiteral("W%1").arg(i), QSize(500, 300));
+        ASSERT_NE(sub, nullptr);
+        EXPECT_TRUE(visible.contains(sub->geometry())) << i;
+    }
+    // A tall child brings a vertical scroll bar: the next one keeps clear of it.
+    ulk::MdiArea()->closeAllSubWindows();
+    AddChild(QStringLiteral("Tall"), QSize(388, 534));
+    QMdiSubWindow *wide = AddChild(QStringLiteral("Wide"), QSize(700, 300));
+    QApplication::processEvents();
+    EXPECT_TRUE(form.MdiArea()->viewport()->rect().contains(wide->geometry()));
+
+    // Larger than the area: the caption at the top left, scroll bars for the rest.
+    QMdiSubWindow *big = AddChild(QStringLiteral("Big"), QSize(1400, 900));
+    EXPECT_EQ(big->pos(), QPoint(0, 0));
+    QApplication::processEvents();
+    EXPECT_TRUE(form.MdiArea()->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(form.MdiArea()->verticalScrollBar()->isVisible());
+}
+
+TEST_F(ShellTest, ChildShownBeforeTheMainWindowIsPlacedInsideToo)
+{
+    TMainForm form({});
+    QMdiSubWindow *sub = AddChild(QStringLiteral("Early"), QSize(388, 534));
+    form.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.MdiArea()->viewport()->rect().contains(sub->geometry().topLeft()));
+    EXPECT_EQ(sub->geometry().top(), 0); // taller than the area: its caption stays visible
+}
+
+TEST_F(ShellTest, WindowMenuListsArrangesAndClosesChildren)
+{
+    TMainForm form({});
+    form.show();
+    QMenu *menu = form.ActionWindow->menu();
+    emit menu->aboutToShow();
+    EXPECT_FALSE(form.ActionCascade->isEnabled());
+    EXPECT_FALSE(form.ActionCloseWindow->isEnabled());
+
+    QMdiSubWindow *a = AddChild(QStringLiteral("Detector & cradle"), QSize(300, 200));
+    QMdiSubWindow *b = AddChild(QStringLiteral("Viewer"), QSize(300, 200));
+    form.MdiArea()->setActiveSubWindow(b);
+    emit menu->aboutToShow();
+    EXPECT_TRUE(form.ActionCascade->isEnabled());
+    QStringList listed, checked;
+    const QList<QAction *> entries = menu->actions();
+    for (qsizetype i = entries.indexOf(form.ActionCloseAll) + 2; i < entries.size(); ++i) {
+        listed << entries[i]->text();
+        if (entries[i]->isChecked())
+            checked << entries[i]->text();
+    }
+    EXPECT_EQ(listed, (QStringList{"&1 Detector && cradle", "&2 Viewer"}));
+    EXPECT_EQ(checked, QStringList{"&2 Viewer"});
+
+    // Choosing an entry activates its window; the list is rebuilt, not appended.
+    entries.last()->trigger();
+    entries[entries.size() - 2]->trigger();
+    EXPECT_EQ(form.MdiArea()->activeSubWindow(), a);
+    emit menu->aboutToShow();
+    EXPECT_EQ(menu->actions().size(), entries.size());
+
+    form.ActionTile->trigger();
+    EXPECT_EQ(a->y(), b->y()); // side by side
+    form.ActionCascade->trigger();
+    EXPECT_LT(a->x(), b->x());
+
+    form.ActionNextWindow->trigger();
+    EXPECT_EQ(form.MdiArea()->activeSubWindow(), b);
+    form.ActionCloseWindow->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(form.MdiArea()->subWindowList(), QList<QMdiSubWindow *>{a});
+    AddChild(QStringLiteral("Third"), QSize(300, 200));
+    form.ActionCloseAll->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(form.MdiArea()->subWindowList().isEmpty());
 }
 
 TEST_F(ShellTest, CreatingTheWindowSetsFoldersAndOptions)
@@ -262,6 +369,45 @@ TEST_F(ShellTest, LanguageChangeFailuresKeepTheProgramRunning)
     EXPECT_FALSE(closed);
 }
 
+TEST_F(ShellTest, LanguageChangeAsksFirstWhileWorkIsRunning)
+{
+    TMainForm form({});
+    form.show();
+    int restarts = 0;
+    form.SetRestarter([&](const ulk::TRestartRequest &) { return ++restarts, true; });
+    bool running = true;
+    {
+        QObject window;
+        ulk::RegisterBusyProbe(&window, [&] { return running; });
+
+        // Declined: nothing stored, no restart, the check mark stays.
+        QString text;
+        OnNextModal<QMessageBox>([&](QMessageBox *box) {
+            text = box->text();
+            box->button(QMessageBox::No)->click();
+        });
+        form.ActionSetLangRU->trigger();
+        EXPECT_TRUE(text.startsWith("A download or a programming run is in progress")) << text.toStdString();
+        EXPECT_EQ(restarts, 0);
+        EXPECT_EQ(ulk::ReadLanguageCode(ulk::SettingsFilePath(), QCoreApplication::applicationFilePath()),
+                  "ENU");
+        EXPECT_TRUE(form.ActionSetLangEN->isChecked());
+        EXPECT_FALSE(form.ActionSetLangRU->isChecked());
+
+        // Confirmed: the change goes ahead.
+        OnNextModal<QMessageBox>([](QMessageBox *box) { box->button(QMessageBox::Yes)->click(); });
+        form.ActionSetLangRU->trigger();
+        EXPECT_EQ(restarts, 1);
+        EXPECT_TRUE(form.ActionSetLangRU->isChecked());
+    }
+    // The window that reported the work is gone: no question.
+    form.ActionSetLangPL->trigger();
+    EXPECT_EQ(restarts, 2);
+
+    TMainForm again({});
+    EXPECT_TRUE(again.ActionSetLangPL->isChecked());
+}
+
 TEST_F(ShellTest, OpenShowsTheDatalogDialogAndOpensTheChosenFile)
 {
     TMainForm form({});
@@ -324,6 +470,40 @@ TEST_F(ShellTest, StoredLanguageSelectsTheTranslation)
         {
             TMainForm form({});
             EXPECT_EQ(form.ActionFile->text(), QString::fromUtf8(c.file));
+        }
+        for (QTranslator *t : qApp->findChildren<QTranslator *>()) {
+            QCoreApplication::removeTranslator(t);
+            delete t;
+        }
+    }
+}
+
+// ULK_SCREENSHOT_DIR set: the main window with children and each menu open is
+// saved there in every language, as pictures to look at.
+TEST_F(ShellTest, Snapshots)
+{
+    const QByteArray dir = qgetenv("ULK_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "ULK_SCREENSHOT_DIR not set";
+    for (const char *code : {"ENU", "PLK", "RUS"}) {
+        ulk::InstallTranslation(*qApp, code);
+        ASSERT_TRUE(
+            ulk::WriteLanguageCode(ulk::SettingsFilePath(), QCoreApplication::applicationFilePath(), code));
+        {
+            TMainForm form({});
+            form.show();
+            AddChild(QStringLiteral("Device Discovery"), QSize(388, 534));
+            AddChild(QStringLiteral("Detector 12345"), QSize(700, 450));
+            QApplication::processEvents();
+            const QString base = QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(code);
+            form.grab().save(base + "-main.png");
+            for (QAction *title : {form.ActionFile, form.ActionWindow, form.ActionLang}) {
+                QMenu *menu = title->menu();
+                menu->popup(form.mapToGlobal(form.menuBar()->actionGeometry(title).bottomLeft()));
+                QApplication::processEvents();
+                menu->grab().save(base + "-" + title->objectName() + ".png");
+                menu->hide();
+            }
         }
         for (QTranslator *t : qApp->findChildren<QTranslator *>()) {
             QCoreApplication::removeTranslator(t);

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <thread>
@@ -192,4 +194,42 @@ TEST_F(CradleServerTest, UnplugRemovesTheSocketAndClosesConnections)
     EXPECT_NE(server_->Control("refuse cradle1 x"), "");
     EXPECT_EQ(server_->Control("refuse all 20"), "");
     EXPECT_NE(server_->Control("fault cradle1 drop:0"), "");
+}
+
+// A scanning client must never meet a socket that is bound but not yet
+// listening: the final name appears by a rename, and no temporary is left.
+TEST_F(CradleServerTest, SocketNameAppearsOnlyOnceListening)
+{
+    const int in = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(in, 0);
+    ASSERT_GE(inotify_add_watch(in, dir_.c_str(), IN_CREATE | IN_MOVED_TO), 0);
+    ServerConfig config;
+    config.Count = 2;
+    config.CradlePeriodMs = 0;
+    Serve(config);
+    ASSERT_EQ(server_->Control("unplug cradle1"), "");
+    ASSERT_EQ(server_->Control("plug cradle1"), "");
+
+    std::vector<std::string> createdSockets, movedSockets;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = read(in, buffer, sizeof(buffer))) > 0;) {
+        for (char *p = buffer; p < buffer + n;) {
+            const auto *e = reinterpret_cast<const inotify_event *>(p);
+            const std::string name = e->len ? e->name : "";
+            if (name.ends_with(".sock"))
+                ((e->mask & IN_MOVED_TO) ? movedSockets : createdSockets).push_back(name);
+            p += sizeof(inotify_event) + e->len;
+        }
+    }
+    close(in);
+    EXPECT_TRUE(createdSockets.empty()) << createdSockets.front();
+    EXPECT_EQ(movedSockets.size(), 3u);
+
+    std::vector<std::string> names;
+    for (const auto &entry : fs::directory_iterator(dir_))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{fs::path(server_->SocketPath(0)).filename().string(),
+                                               fs::path(server_->SocketPath(1)).filename().string()}));
+    EXPECT_TRUE(Client(server_->SocketPath(0)).Connected());
 }

@@ -6,6 +6,8 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace ulk
@@ -54,7 +56,51 @@ QMdiSubWindow *ShowMdiChild(QWidget *child)
         sub->resize(clientSize.grownBy(frame));
     }
     child->show();
+    // The area places a child where it overlaps least, even partly outside
+    // the visible area; a hidden area places it when it is shown.
+    if (g_area->isVisible())
+        FitIntoArea(sub);
+    else
+        QTimer::singleShot(0, sub, [sub] { FitIntoArea(sub); });
     return sub;
+}
+
+void FitIntoArea(QMdiSubWindow *sub)
+{
+    QMdiArea *area = sub ? sub->mdiArea() : nullptr;
+    if (!area || !area->isVisible() || sub->isMaximized() || sub->isMinimized())
+        return;
+    // The children's extent, this one included, brings scroll bars that
+    // take their room from the visible part; the area adds them later.
+    QRect others;
+    for (QMdiSubWindow *w : area->subWindowList())
+        if (w != sub && w->isVisible())
+            others |= w->geometry();
+    QRect visible = area->viewport()->rect();
+    QRect r = sub->geometry();
+    for (int pass = 0; pass < 2; ++pass) {
+        // Right and bottom first: a child larger than the area keeps its
+        // caption at the top left and the area scrolls to the rest.
+        if (r.right() > visible.right())
+            r.moveRight(visible.right());
+        if (r.bottom() > visible.bottom())
+            r.moveBottom(visible.bottom());
+        if (r.left() < visible.left())
+            r.moveLeft(visible.left());
+        if (r.top() < visible.top())
+            r.moveTop(visible.top());
+        const QRect extent = others | r;
+        QRect shrunk = visible;
+        if (extent.bottom() > visible.bottom() && !area->verticalScrollBar()->isVisible())
+            shrunk.setRight(visible.right() - area->verticalScrollBar()->sizeHint().width());
+        if (extent.right() > shrunk.right() && !area->horizontalScrollBar()->isVisible())
+            shrunk.setBottom(visible.bottom() - area->horizontalScrollBar()->sizeHint().height());
+        if (shrunk == visible)
+            break;
+        visible = shrunk;
+    }
+    if (r.topLeft() != sub->pos())
+        sub->move(r.topLeft());
 }
 
 void SetDatalogOpener(TDatalogOpener opener)

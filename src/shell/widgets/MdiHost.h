@@ -4,8 +4,8 @@
 //
 // The datalog viewer and the discovery window live in libraries built on top
 // of these widgets, so the shell reaches them through two hooks that the
-// application's composition root (src/app) sets: whoever opens a datalog file (File/Open, the end of a download)
-// calls OpenDatalog, and start-up asks CreateDiscoveryWindow for its window.
+// application's composition root (src/app) sets: whoever opens a datalog file (File/Open, the end of a
+// download) calls OpenDatalog, and start-up asks CreateDiscoveryWindow for its window.
 #include <QWidget>
 
 #include <functional>
@@ -20,7 +20,11 @@ void SetMdiArea(QMdiArea *area);
 QMdiArea *MdiArea();
 // Adds the widget as an MDI child (or shows it as a top-level window when no
 // MDI area is registered, as in widget tests). Returns the subwindow, if any.
+// The child is placed wholly inside the visible part of the area.
 QMdiSubWindow *ShowMdiChild(QWidget *child);
+// Moves the subwindow into the visible part of its area; one larger than the
+// area goes to the top left, the area's scroll bars reach the rest.
+void FitIntoArea(QMdiSubWindow *sub);
 
 using TDatalogOpener = std::function<void(const QString &fileName)>;
 void SetDatalogOpener(TDatalogOpener opener);
