@@ -185,10 +185,10 @@ TEST_F(HIDNotifyTest, FolderMadeLaterIsWatched)
         std::filesystem::create_directories(later);
         {
             VirtualCradlePeer one(later, "one");
-            ASSERT_TRUE(SpinUntil([&] { return arrivals.size() == round + 1; })) << round;
+            ASSERT_TRUE(WaitFor([&] { return arrivals.size() == round + 1; })) << round;
             EXPECT_EQ(arrivals.back(), QStringList{QString::fromStdString(one.Path())});
         }
         std::filesystem::remove_all(dir.Path() + "/run");
-        ASSERT_TRUE(SpinUntil([&] { return notify->HIDs().isEmpty(); })) << round;
+        ASSERT_TRUE(WaitFor([&] { return notify->HIDs().isEmpty(); })) << round;
     }
 }

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -426,8 +428,15 @@ TEST_F(ShellTest, OpenShowsTheDatalogDialogAndOpensTheChosenFile)
         EXPECT_EQ(d->selectedNameFilter(), QStringLiteral("ULK datalog (*.ulk)"));
         EXPECT_EQ(d->defaultSuffix(), QStringLiteral("ulk"));
         EXPECT_EQ(QDir(d->directory()).absolutePath() + "/", SoftStatus.LogDir);
-        d->selectFile(path);
-        static_cast<QDialog *>(d)->accept(); // QFileDialog::accept checks the file
+        // Typed as a user would: selectFile() leaves the focused name field
+        // alone and selects in the file list only once the dialog's
+        // background scan has listed the file.
+        auto *name = d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        EXPECT_TRUE(name);
+        if (name)
+            name->setText(QFileInfo(path).fileName());
+        EXPECT_EQ(d->selectedFiles(), QStringList{path});
+        d->QDialog::accept();
     });
     form.ActionOpen->trigger();
     EXPECT_EQ(opened, QStringList{path});
