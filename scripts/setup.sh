@@ -13,7 +13,7 @@ PACKAGES=(
   locales  # localedef: a test runs ulkctl under a generated comma locale
   emf2svg
   librsvg2-bin desktop-file-utils
-  dpkg-dev file lintian appstream bash-completion
+  dpkg-dev file lintian appstream bash-completion groff-base
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -17,7 +17,6 @@
 #include "ZMlinkUSB.h"
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 
 #include <algorithm>
@@ -104,42 +103,37 @@ struct ChoiceOption {
     std::string Accepts; // for the error message
 };
 
+// A choice whose text `parse` reads into a field of the window's choices.
+template <class T, class Parse>
+ChoiceOption FieldOption(const char *name, std::optional<T> ulk::TPresetChoices::*field, Parse parse,
+                         std::string accepts)
+{
+    return {name,
+            [field, parse](Options &o, const std::string &v) {
+                const auto value = parse(v);
+                if (value)
+                    o.Choices.*field = *value;
+                return value.has_value();
+            },
+            std::move(accepts)};
+}
+
 template <std::size_t N>
 ChoiceOption ListOption(const char *name, std::optional<int> ulk::TPresetChoices::*field,
                         const std::array<std::string_view, N> &items)
 {
-    return {name,
-            [field, &items](Options &o, const std::string &v) {
-                const auto i = ItemOf(items, v);
-                if (i)
-                    o.Choices.*field = *i;
-                return i.has_value();
-            },
-            ItemList(items)};
+    return FieldOption(
+        name, field, [&items](const std::string &v) { return ItemOf(items, v); }, ItemList(items));
 }
 
 ChoiceOption BoxOption(const char *name, std::optional<bool> ulk::TPresetChoices::*field)
 {
-    return {name,
-            [field](Options &o, const std::string &v) {
-                const auto b = OnOff(v);
-                if (b)
-                    o.Choices.*field = *b;
-                return b.has_value();
-            },
-            "on, off"};
+    return FieldOption(name, field, OnOff, "on, off");
 }
 
 ChoiceOption UnitOption(const char *name, std::optional<int> ulk::TPresetChoices::*field)
 {
-    return {name,
-            [field](Options &o, const std::string &v) {
-                const auto u = PpmUnitOf(v);
-                if (u)
-                    o.Choices.*field = *u;
-                return u.has_value();
-            },
-            "ppm, mg"};
+    return FieldOption(name, field, PpmUnitOf, "ppm, mg");
 }
 
 template <std::size_t N>
@@ -356,9 +350,6 @@ int RunProgram(const std::vector<std::string> &args)
     const char sep = ulk::UserDecimalSeparator();
     const ulk::TPresetReadResult preset =
         ulk::LoadPresetFile(QString::fromStdString(o.PresetFile), QLatin1Char(sep));
-    QByteArray presetBytes; // for the record of each run
-    if (QFile file(QString::fromStdString(o.PresetFile)); file.open(QIODevice::ReadOnly))
-        presetBytes = file.read(ulk::kPresetFileMaxSize);
     if (!preset.Ok) {
         std::cerr << "ulkctl program: " << o.PresetFile << ": " << preset.Error.toStdString() << "\n";
         return ExitFailure;
@@ -386,9 +377,10 @@ int RunProgram(const std::vector<std::string> &args)
     std::vector<Job> jobs(chosen.size());
     for (std::size_t i = 0; i < chosen.size(); ++i) {
         Job &j = jobs[i];
-        j.Detector = chosen[i]->Entry ? chosen[i]->Entry->Detector() : ulk::TDetectorRef{chosen[i]->Path, 0, {}};
+        j.Detector =
+            chosen[i]->Entry ? chosen[i]->Entry->Detector() : ulk::TDetectorRef{chosen[i]->Path, 0, {}};
         j.PresetFile = QString::fromStdString(o.PresetFile);
-        j.PresetBytes = presetBytes;
+        j.PresetBytes = preset.Bytes;
         j.Target = chosen[i];
         if (!j.Target->Settings) {
             j.Error = "no settings read-out";

@@ -323,7 +323,9 @@ TPresetReadResult LoadPresetFile(const QString &fileName, QChar decimalSeparator
         r.Error = f.errorString();
         return r;
     }
-    return ReadPresetXml(xml, decimalSeparator);
+    r = ReadPresetXml(xml, decimalSeparator);
+    r.Bytes = xml;
+    return r;
 }
 
 QString PresetTooLargeText()

@@ -54,6 +54,7 @@ struct TPresetReadResult {
     bool Ok = false;
     QString Error; // the XML reader's message, with line and column
     TPresetDoc Doc;
+    QByteArray Bytes; // the file as read (LoadPresetFile), for the record of a run
 };
 
 // Reads a document. The first element is the root whatever its name; a

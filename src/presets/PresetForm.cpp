@@ -6,7 +6,6 @@
 #include "CoefRows.h"
 #include "ConnectInfo.h"
 #include "ConversionError.h"
-#include "DevicePresetSaver.h"
 #include "FSpinEdit.h"
 #include "GasSettingsMessage.h"
 #include "MdiHost.h"
@@ -21,7 +20,6 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDateTimeEdit>
-#include <QFile>
 #include <QFileDialog>
 #include <QFont>
 #include <QGridLayout>
@@ -733,8 +731,7 @@ void TPresetForm::ActionPresetOpenExecute()
     ShowState(s);
     // Kept for the record of the next run.
     FPresetFile = name;
-    QFile file(name);
-    FPresetBytes = file.open(QIODevice::ReadOnly) ? file.read(ulk::kPresetFileMaxSize) : QByteArray();
+    FPresetBytes = r.Bytes;
 }
 
 void TPresetForm::ActionPresetSaveExecute()

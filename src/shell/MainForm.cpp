@@ -55,18 +55,24 @@ QAction *TMainForm::NewAction(const QString &name, const QString &text, const QS
     return action;
 }
 
+QMenu *TMainForm::NewMenu(QAction *&title, const QString &name, const QString &text, const QString &category)
+{
+    // The menu titles are actions of their own, as the entries are.
+    auto *menu = new QMenu(this);
+    title = menu->menuAction();
+    title->setText(text);
+    title->setObjectName(name);
+    title->setProperty("Category", category);
+    return menu;
+}
+
 void TMainForm::CreateMenus()
 {
     const QString file = tr("File");
     const QString window = tr("Window");
     const QString language = tr("Language");
 
-    // The menu titles are actions of their own, as the entries are.
-    QMenu *fileMenu = new QMenu(this);
-    ActionFile = fileMenu->menuAction();
-    ActionFile->setText(tr("&File"));
-    ActionFile->setObjectName(QStringLiteral("ActionFile"));
-    ActionFile->setProperty("Category", file);
+    QMenu *fileMenu = NewMenu(ActionFile, QStringLiteral("ActionFile"), tr("&File"), file);
     ActionOpen = NewAction(QStringLiteral("ActionOpen"), tr("&Open"), file);
     ActionOpen->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     ActionExit = NewAction(QStringLiteral("ActionExit"), tr("&Exit"), file);
@@ -75,11 +81,7 @@ void TMainForm::CreateMenus()
     fileMenu->addSeparator();
     fileMenu->addAction(ActionExit);
 
-    QMenu *langMenu = new QMenu(this);
-    ActionLang = langMenu->menuAction();
-    ActionLang->setText(tr("&Language"));
-    ActionLang->setObjectName(QStringLiteral("ActionLang"));
-    ActionLang->setProperty("Category", language);
+    QMenu *langMenu = NewMenu(ActionLang, QStringLiteral("ActionLang"), tr("&Language"), language);
     // Each language under its own name, whatever the language of the window.
     ActionSetLangEN = NewAction(QStringLiteral("ActionSetLangEN"), QStringLiteral("&English"), language);
     ActionSetLangPL = NewAction(QStringLiteral("ActionSetLangPL"), QStringLiteral("&Polski"), language);
@@ -93,11 +95,7 @@ void TMainForm::CreateMenus()
     }
     CheckCurrentLanguage();
 
-    QMenu *windowMenu = new QMenu(this);
-    ActionWindow = windowMenu->menuAction();
-    ActionWindow->setText(tr("&Window"));
-    ActionWindow->setObjectName(QStringLiteral("ActionWindow"));
-    ActionWindow->setProperty("Category", window);
+    QMenu *windowMenu = NewMenu(ActionWindow, QStringLiteral("ActionWindow"), tr("&Window"), window);
     ActionCascade = NewAction(QStringLiteral("ActionCascade"), tr("&Cascade"), window);
     ActionTile = NewAction(QStringLiteral("ActionTile"), tr("&Tile"), window);
     ActionNextWindow = NewAction(QStringLiteral("ActionNextWindow"), tr("Ne&xt"), window);

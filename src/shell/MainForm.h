@@ -8,6 +8,7 @@
 #include <QStringList>
 
 class QAction;
+class QMenu;
 class QActionGroup;
 class QMdiArea;
 
@@ -63,6 +64,7 @@ private:
     void FormCreate();
     void CreateMenus();
     QAction *NewAction(const QString &name, const QString &text, const QString &category);
+    QMenu *NewMenu(QAction *&title, const QString &name, const QString &text, const QString &category);
     void CheckCurrentLanguage();
     void UpdateWindowActions();
 
